@@ -1,0 +1,37 @@
+// The text-mode console: the video-card menu and a small toolbox for the
+// 80x25 colour text screen.
+#pragma once
+
+#include <cstdint>
+
+// Attribute for BIOS character writes and for rows the chooser un-highlights.
+extern uint8_t text_attribute;
+// Segment offset of colour text memory (B800h:0000); cells are character,
+// attribute pairs, 160 bytes a row.
+extern uint16_t text_screen;
+
+// The menu's 17 card lines, 30 characters each.
+extern const char* const card_lines[17];
+// Text right-aligned in the menu banner.
+extern const char library_credit[];
+
+// The menu: returns 1..17 for the card chosen with Enter, 0 for ESC.
+int16_t choose_video_card(int16_t default_card);
+// Moves a bar of bar_attribute over rows first_row..last_row, columns
+// first_column..end_column-1; returns and stores in choice_index the chosen
+// row's offset from first_row, or -1 for ESC.
+int16_t run_highlight_chooser(int16_t first_row, int16_t last_row, int16_t first_column,
+                              int16_t end_column, int16_t bar_attribute, int16_t* choice_index);
+void set_cursor_shape(uint16_t shape);
+void set_cursor_position(int16_t column, int16_t row);
+
+// ---- toolbox ---------------------------------------------------------------
+
+void push_key(uint8_t character);
+uint16_t get_cursor_shape();
+void draw_double_frame(int16_t left, int16_t top, int16_t right, int16_t bottom);
+void put_char_attr(uint8_t character);
+int16_t edit_line(char* buffer, int16_t max_length);
+void adopt_cell_attribute();
+void poke_char(int16_t column, int16_t row, uint8_t character);
+void poke_attr(int16_t column, int16_t row, uint8_t attribute);

@@ -1,0 +1,77 @@
+// The front ends that show and drive the machine: the headless, scripted
+// harness and the desktop window, with the renderer and PNG writer they share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace host {
+
+// ---- options ---------------------------------------------------------------
+
+enum class Aspect { four_by_three, square };
+enum class MouseMode { capture, seamless };
+
+struct Options {
+    bool headless = false;
+    std::string script;    // "-" for standard input
+    std::string trace;
+    std::string exit_dump; // prefix
+    uint32_t near_heap = platform::kDefaultNearHeap;
+    uint32_t far_heap = platform::kDefaultFarHeap;
+    platform::DacReadIndexRule dac_rule = platform::DacReadIndexRule::before_write_index;
+    int scale = 0; // 0: the largest that fits the desktop
+    bool fullscreen = false;
+    Aspect aspect = Aspect::four_by_three;
+    MouseMode mouse = MouseMode::capture;
+};
+
+// Parses the command line; on an error prints it with the usage and gives
+// false with *status set to the exit status.
+bool parse_options(int argc, char** argv, Options* options, int* status);
+
+// ---- rendering -------------------------------------------------------------
+
+// What the display shows, as 8-bit RGBA pixels (bytes R, G, B, A in memory).
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+struct TextLook {
+    int cell_width = 8;       // 8 for captures, 9 as a VGA shows text
+    bool blink_on = true;     // phase of attribute bit 7's blinking
+    bool cursor_on = false;   // phase of the cursor's blinking, or no cursor
+};
+
+// Graphics: every visible pixel through the DAC, black while the screen is
+// off; text: the active page's 80x25 cells, 16 pixels high.
+void render(const platform::Machine& m, const TextLook& look, Frame* frame);
+// The 16 colours of the text attributes.
+extern const uint32_t text_colours[16];
+
+// Writes an RGB PNG; a pixel aspect other than 1 goes into a pHYs chunk.
+bool write_png(const std::string& path, const Frame& frame, int aspect_x = 1, int aspect_y = 1);
+
+// ---- dumps -----------------------------------------------------------------
+
+bool dump_vram(const platform::Machine& m, const std::string& path);
+bool dump_dac(const platform::Machine& m, const std::string& path);
+bool dump_text(const platform::Machine& m, const std::string& path);
+bool write_exit_dump(const platform::Machine& m, const std::string& prefix);
+
+// ---- front ends ------------------------------------------------------------
+
+// Runs the program against the model as the script says; gives the exit status.
+int run_headless(const Options& options);
+// Runs it in a window; gives the exit status.
+int run_window(const Options& options);
+
+// Prints the text screen down to the cursor to a terminal in ANSI colours.
+void print_text_screen(const platform::Machine& m);
+
+} // namespace host

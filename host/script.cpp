@@ -1,0 +1,140 @@
+// Script parsing and the key words a PC keyboard gives.
+#include "host/script.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+// Scan codes of the main block of a US keyboard, by character.
+uint8_t scan_code(char c) {
+    static const char* const rows[] = {
+        "1234567890-=", // 02h..0Dh
+        "qwertyuiop[]", // 10h..1Bh
+        "asdfghjkl;'`", // 1Eh..29h
+        "\\zxcvbnm,./", // 2Bh..35h
+    };
+    static const char* const shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
+                                          "|ZXCVBNM<>?"};
+    static const uint8_t first[] = {0x02, 0x10, 0x1E, 0x2B};
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; rows[r][i]; ++i)
+            if (rows[r][i] == c || shifted[r][i] == c) return static_cast<uint8_t>(first[r] + i);
+    if (c == ' ') return 0x39;
+    return 0;
+}
+
+struct NamedKey {
+    const char* name;
+    uint16_t word;
+};
+
+const NamedKey kNamedKeys[] = {
+    {"esc", 0x011B},   {"enter", 0x1C0D}, {"tab", 0x0F09},   {"backspace", 0x0E08},
+    {"space", 0x3920}, {"up", 0x4800},    {"down", 0x5000},  {"left", 0x4B00},
+    {"right", 0x4D00}, {"home", 0x4700},  {"end", 0x4F00},   {"pgup", 0x4900},
+    {"pgdn", 0x5100},  {"ins", 0x5200},   {"del", 0x5300},   {"f1", 0x3B00},
+    {"f2", 0x3C00},    {"f3", 0x3D00},    {"f4", 0x3E00},    {"f5", 0x3F00},
+    {"f6", 0x4000},    {"f7", 0x4100},    {"f8", 0x4200},    {"f9", 0x4300},
+    {"f10", 0x4400},
+};
+
+bool parse_int(const std::string& text, long* value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+uint16_t mouse_button(const std::string& name) {
+    if (name == "left") return 1;
+    if (name == "right") return 2;
+    if (name == "middle") return 4;
+    return 0;
+}
+
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+} // namespace
+
+uint16_t char_key_word(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u > 0x7E) return 0;
+    return static_cast<uint16_t>(scan_code(c) << 8 | u);
+}
+
+uint16_t key_word(const std::string& name) {
+    for (const NamedKey& k : kNamedKeys)
+        if (name == k.name) return k.word;
+    return name.size() == 1 ? char_key_word(name[0]) : 0;
+}
+
+bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error) {
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        // TEXT of `type` keeps its spaces and '#'; elsewhere '#' starts a comment.
+        std::string line = trim(raw);
+        const bool is_type = line.rfind("type ", 0) == 0 || line == "type";
+        if (!is_type) line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::string verb, a, b, extra;
+        words >> verb >> a >> b >> extra;
+        Command cmd{};
+        cmd.line = number;
+        auto fail = [&](const std::string& why) {
+            *error = "script line " + std::to_string(number) + ": " + why + ": " + trim(raw);
+            return false;
+        };
+        long x = 0, y = 0;
+        if (verb == "key") {
+            const uint16_t word = key_word(a);
+            if (!word || !b.empty()) return fail("unknown key");
+            cmd.op = Op::key;
+            cmd.keys.push_back(word);
+        } else if (verb == "type") {
+            cmd.op = Op::type;
+            const std::string text = line.size() > 5 ? line.substr(5) : "";
+            for (char c : text) {
+                const uint16_t word = char_key_word(c);
+                if (!word) return fail("a character no key types");
+                cmd.keys.push_back(word);
+            }
+            if (cmd.keys.empty()) return fail("nothing to type");
+        } else if (verb == "move") {
+            if (!parse_int(a, &x) || !parse_int(b, &y) || !extra.empty())
+                return fail("move takes two whole numbers");
+            cmd.op = Op::move;
+            cmd.dx = static_cast<int>(x);
+            cmd.dy = static_cast<int>(y);
+        } else if (verb == "press" || verb == "release") {
+            cmd.op = verb == "press" ? Op::press : Op::release;
+            cmd.button = mouse_button(a);
+            if (!cmd.button || !b.empty()) return fail("the button is left, right or middle");
+        } else if (verb == "passes") {
+            if (!parse_int(a, &x) || x < 0 || !b.empty()) return fail("passes takes a count");
+            cmd.op = Op::passes;
+            cmd.count = x;
+        } else if (verb == "capture" || verb == "dump-vram" || verb == "dump-dac" ||
+                   verb == "dump-text") {
+            if (a.empty() || !b.empty()) return fail("one file name expected");
+            cmd.op = verb == "capture"     ? Op::capture
+                     : verb == "dump-vram" ? Op::dump_vram
+                     : verb == "dump-dac"  ? Op::dump_dac
+                                           : Op::dump_text;
+            cmd.path = a;
+        } else {
+            return fail("unknown command");
+        }
+        commands->push_back(cmd);
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,30 @@
+// The harness's script: one command a line.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class Op { key, type, move, press, release, passes, capture, dump_vram, dump_dac, dump_text };
+
+struct Command {
+    Op op;
+    int line = 0;
+    std::vector<uint16_t> keys; // key, type: BIOS key words
+    int dx = 0, dy = 0;         // move
+    uint16_t button = 0;        // press, release: the driver's button bit
+    long count = 0;             // passes
+    std::string path;           // capture and dumps
+};
+
+// Parses a whole script; on an error gives false with a message that names
+// the line.
+bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error);
+// The BIOS key word of a key name, or 0 for an unknown one.
+uint16_t key_word(const std::string& name);
+uint16_t char_key_word(char c);
+
+} // namespace host

@@ -1,0 +1,138 @@
+// The machine as a whole: start-up state, the attached instance and the
+// default host.
+#include "platform/machine.h"
+
+#include <cstdarg>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+Machine* current = nullptr;
+}
+
+void Host::input(Machine& machine, InputCall call) {
+    // A machine with nobody at the keyboard: a wait for a key would never end.
+    if (call == InputCall::key_wait && machine.keyboard.empty()) {
+        std::fputs("vellumark: the program waits for a key and no host supplies one\n", stderr);
+        std::abort();
+    }
+}
+
+void Host::exit(Machine& machine, int status) {
+    machine.exit_status = status;
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+void Host::write_stdout(const char* bytes, size_t count) {
+    std::fwrite(bytes, 1, count, stdout);
+    std::fflush(stdout);
+}
+
+Machine::Machine(Host* h) : host(h) {
+    static Host nobody;
+    if (!host) host = &nobody;
+    near_heap.reset(kDefaultNearHeap);
+    far_heap.reset(kDefaultFarHeap);
+    // What DOS leaves: BIOS mode 3, cleared, the cursor at the top left.
+    Regs regs;
+    regs.ax = 0x0003;
+    video_bios(*this, regs);
+}
+
+void Machine::trace_line(const char* format, ...) {
+    if (!trace) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(trace, format, args);
+    va_end(args);
+    std::fputc('\n', trace);
+}
+
+void attach(Machine& machine) {
+    current = &machine;
+    detail::a000 = &machine.vga.window;
+    machine.vga.update_window();
+}
+
+Machine& attached() { return *current; }
+
+// ---- keyboard buffer and mouse ---------------------------------------------
+
+bool KeyboardBios::store(uint16_t key) {
+    if (full()) return false;
+    ring[tail] = key;
+    tail = static_cast<uint8_t>((tail + 1) & 15);
+    return true;
+}
+
+uint16_t KeyboardBios::take() {
+    const uint16_t key = ring[head];
+    head = static_cast<uint8_t>((head + 1) & 15);
+    ++reads;
+    return key;
+}
+
+void Mouse::move(int dx, int dy) {
+    // The driver's counters are 16-bit and wrap.
+    motion_x = static_cast<int16_t>(static_cast<uint16_t>(motion_x) + static_cast<uint16_t>(dx));
+    motion_y = static_cast<int16_t>(static_cast<uint16_t>(motion_y) + static_cast<uint16_t>(dy));
+    auto clamp = [](int v, int hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+    x = static_cast<int16_t>(clamp(x + dx, 639));
+    y = static_cast<int16_t>(clamp(y + dy, 199));
+}
+
+void mouse_driver(Machine& m, Regs& regs) {
+    m.input(InputCall::mouse);
+    switch (regs.ax) {
+    case 0x0000: // reset: driver present, three buttons
+        regs.ax = 0xFFFF;
+        regs.bx = 3;
+        m.mouse.motion_x = m.mouse.motion_y = 0;
+        break;
+    case 0x0003:
+        regs.bx = m.mouse.buttons;
+        regs.cx = static_cast<uint16_t>(m.mouse.x);
+        regs.dx = static_cast<uint16_t>(m.mouse.y);
+        break;
+    case 0x000B:
+        regs.cx = static_cast<uint16_t>(m.mouse.motion_x);
+        regs.dx = static_cast<uint16_t>(m.mouse.motion_y);
+        m.mouse.motion_x = m.mouse.motion_y = 0;
+        break;
+    default: break; // functions the program does not use
+    }
+}
+
+// ---- heaps -----------------------------------------------------------------
+
+void* Heap::allocate(uint32_t size) {
+    if (size > free) return nullptr;
+    // DOS hands out memory as it was; the model gives zeros so that runs repeat.
+    void* block = std::calloc(size ? size : 1, 1);
+    if (!block) return nullptr;
+    free -= size;
+    blocks[block] = size;
+    return block;
+}
+
+void Heap::release(void* block) {
+    auto it = blocks.find(block);
+    if (it == blocks.end()) return; // not ours, or freed already: ignored
+    free += it->second;
+    std::free(block);
+    blocks.erase(it);
+}
+
+void Heap::reset(uint32_t size) {
+    for (auto& [block, bytes] : blocks) std::free(block);
+    blocks.clear();
+    capacity = free = size;
+}
+
+Heap::~Heap() {
+    for (auto& [block, bytes] : blocks) std::free(block);
+}
+
+} // namespace platform

@@ -1,0 +1,234 @@
+// The software model of the PC behind platform.h: a VGA adapter with its
+// register blocks and DAC, the video and keyboard BIOS, DOS's files and
+// standard output, the runtime's console, the mouse driver and two heaps.
+// Front ends and tests build a Machine, attach it, and drive it through a
+// Host that supplies input and takes the program's exit.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// ---- register bits ---------------------------------------------------------
+
+constexpr uint8_t kSeqClockingMode = 0x01;
+constexpr uint8_t kSeqMapMask = 0x02;
+constexpr uint8_t kSeqMemoryMode = 0x04;
+constexpr uint8_t kClockingScreenOff = 0x20; // sequencer 01h, bit 5
+constexpr uint8_t kMemoryModeChain4 = 0x08;  // sequencer 04h, bit 3
+constexpr uint8_t kGcReadMapSelect = 0x04;
+constexpr uint8_t kGcMiscellaneous = 0x06;
+constexpr uint8_t kCrtcUnderline = 0x14;
+constexpr uint8_t kCrtcModeControl = 0x17;
+constexpr uint8_t kStatusRetrace = 0x08; // input status 1, bit 3
+
+constexpr uint16_t kPortSeqIndex = 0x3C4, kPortSeqData = 0x3C5;
+constexpr uint16_t kPortDacReadIndex = 0x3C7, kPortDacWriteIndex = 0x3C8, kPortDacData = 0x3C9;
+constexpr uint16_t kPortGcIndex = 0x3CE, kPortGcData = 0x3CF;
+constexpr uint16_t kPortCrtcIndex = 0x3D4, kPortCrtcData = 0x3D5;
+constexpr uint16_t kPortInputStatus1 = 0x3DA;
+
+// ---- the adapter -----------------------------------------------------------
+
+// An index/data register block. `writes` counts data writes per register, so
+// tests can check a routine's register traffic.
+template <int N> struct RegisterBlock {
+    uint8_t index = 0;
+    uint8_t regs[N] = {};
+    uint32_t writes[N] = {};
+    uint8_t& operator[](int i) { return regs[i]; }
+    uint8_t operator[](int i) const { return regs[i]; }
+    void reset_counts() {
+        for (auto& w : writes) w = 0;
+    }
+};
+
+struct Sequencer : RegisterBlock<5> {};
+struct GraphicsController : RegisterBlock<9> {};
+struct CrtController : RegisterBlock<25> {};
+
+// How the DAC's read index responds to a write-index selection.
+enum class DacReadIndexRule {
+    before_write_index, // v - 1, as the careful emulators model the chips
+    unchanged,          // left where it was (an older emulated S3 card)
+};
+
+struct Dac {
+    uint8_t rgb[768] = {};
+    uint8_t write_index = 0;
+    uint8_t read_index = 0;
+    uint8_t write_component = 0;
+    uint8_t read_component = 0;
+    DacReadIndexRule rule = DacReadIndexRule::before_write_index;
+    uint32_t data_writes = 0;
+    uint32_t data_reads = 0;
+    // Entry i as 8-bit RGBA (bytes R, G, B, 255 in memory), kept current.
+    uint32_t rgba[256] = {};
+    void set_entry(int entry, const uint8_t components[3]);
+};
+
+enum class Display { text, graphics };
+
+struct Vga {
+    Vga();
+    Sequencer seq;
+    GraphicsController gc;
+    CrtController crtc;
+    Dac dac;
+    std::vector<uint8_t> vram; // four interleaved planes, see VgaWindow
+    VgaWindow window;
+    uint8_t text_memory[0x8000] = {}; // B800h: eight pages of 4,096 bytes
+    Display display = Display::text;
+    int graphics_lines = 400;
+    uint32_t status_reads = 0; // drives the headless retrace bit
+    // When set, gives the retrace bit from a real clock (the window).
+    bool (*retrace_clock)() = nullptr;
+    // Bumped whenever something that shows on the screen may have changed.
+    uint64_t generation = 0;
+
+    uint8_t plane_byte(int plane, uint16_t offset) const { return vram[offset * 4u + plane]; }
+    bool screen_off() const { return (seq[kSeqClockingMode] & kClockingScreenOff) != 0; }
+    // Recomputes the A000h decoding after a register change.
+    void update_window();
+};
+
+void vga_port_write(Vga& vga, uint16_t port, uint8_t value);
+uint8_t vga_port_read(Vga& vga, uint16_t port);
+// The BIOS default DAC contents after a 256-colour mode set.
+extern const uint8_t default_vga_palette[768];
+
+// ---- BIOS, DOS, runtime ----------------------------------------------------
+
+struct VideoBios {
+    uint8_t mode = 3;
+    uint8_t active_page = 0;
+    uint16_t cursor_shape = 0x0607;
+    uint16_t cursor[8] = {}; // row in the high byte, column in the low byte
+};
+
+struct KeyboardBios {
+    // A ring of 16 key words that holds at most 15, as the BIOS's does.
+    uint16_t ring[16] = {};
+    uint8_t head = 0;
+    uint8_t tail = 0;
+    uint32_t reads = 0; // key words taken out, for the harness
+    bool empty() const { return head == tail; }
+    bool full() const { return static_cast<uint8_t>((tail + 1) & 15) == head; }
+    bool store(uint16_t key);
+    uint16_t take();
+    uint16_t peek() const { return ring[head]; }
+};
+
+struct Mouse {
+    int16_t motion_x = 0;
+    int16_t motion_y = 0;
+    uint16_t buttons = 0;
+    int16_t x = 320, y = 100; // the driver's own position, unused by the program
+    void move(int dx, int dy);
+};
+
+// A heap with a byte budget: an allocation succeeds while it fits what is
+// left, and the free figure is the budget less the live blocks' sizes.
+struct Heap {
+    uint32_t capacity = 0;
+    uint32_t free = 0;
+    std::unordered_map<void*, uint32_t> blocks;
+    void* allocate(uint32_t size);
+    void release(void* block);
+    void reset(uint32_t size);
+    ~Heap();
+};
+
+// A DOS machine with 640 KB: about 580 KB are free for programs once DOS and
+// a mouse driver are resident; the program's code and its 64 KB data segment
+// take about 100 KB of that. The data segment keeps some 15 KB of static
+// data and stack, leaving the rest to its heap.
+constexpr uint32_t kDefaultNearHeap = 50000;
+constexpr uint32_t kDefaultFarHeap = 480000;
+
+struct OpenFile {
+    std::FILE* file = nullptr;
+    std::string name;
+};
+
+struct Stream {
+    std::FILE* file = nullptr;
+    bool writable = false;
+};
+
+struct Dos {
+    OpenFile handles[20];
+    int pending_scan = -1; // second code of an extended key for 07h
+    bool stdout_is_console = true;
+    std::string current_directory = "."; // the host folder DOS calls the current one
+    std::vector<std::unique_ptr<Stream>> streams;
+};
+
+struct Console {
+    uint8_t attribute = 0x07;
+    bool started = false;
+};
+
+enum class InputCall {
+    key_status, // DOS 0Bh, BIOS 16h/01h: the polls of a running program
+    key_wait,   // DOS 07h, BIOS 16h/00h with no key buffered: called until one is
+    mouse,      // INT 33h
+};
+
+// What drives the machine: a window, the scripted harness, or a test.
+struct Host {
+    virtual ~Host() = default;
+    // Called at every input call of the program, before it is answered.
+    virtual void input(struct Machine& machine, InputCall call);
+    // The program ended; must not return.
+    [[noreturn]] virtual void exit(struct Machine& machine, int status);
+    // Bytes DOS writes to a redirected standard output.
+    virtual void write_stdout(const char* bytes, size_t count);
+};
+
+struct Machine {
+    explicit Machine(Host* host = nullptr);
+    Vga vga;
+    VideoBios video;
+    KeyboardBios keyboard;
+    Mouse mouse;
+    Dos dos;
+    Console console;
+    Heap near_heap;
+    Heap far_heap;
+    Host* host;
+    std::FILE* trace = nullptr;
+    int exit_status = -1;
+
+    void trace_line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void input(InputCall call) { host->input(*this, call); }
+};
+
+// Makes the machine the one that platform.h talks to.
+void attach(Machine& machine);
+Machine& attached();
+
+// Model services behind platform.h, on an explicit machine.
+void video_bios(Machine& m, Regs& regs);
+void keyboard_bios(Machine& m, Regs& regs);
+void mouse_driver(Machine& m, Regs& regs);
+// Text-screen output at page 0's cursor: the teletype of the console device
+// (keeps cell colours; CR, LF, tab to the next multiple of 8) and the
+// runtime's direct video (writes the attribute; LF moves down only).
+void teletype(Machine& m, char c);
+void console_put(Machine& m, char c);
+void stdout_write(Machine& m, const char* bytes, size_t count);
+// Resolves a DOS name against the current directory, matching each
+// component case-insensitively; false for names that would leave it.
+bool resolve_dos_name(const Machine& m, const char* name, bool create, std::string* host_path);
+uint8_t text_cell_char(const Machine& m, int page, int column, int row);
+uint8_t text_cell_attr(const Machine& m, int page, int column, int row);
+
+} // namespace platform
