@@ -15,7 +15,9 @@ constexpr char kTitle[] = " -= Vellumark v0.1 =-";
 static_assert(sizeof kTitle - 1 == 21);
 
 // The key of one pass: 0 unless a character waits at standard input.
-uint8_t poll_key() { return platform::dos_input_ready() ? platform::dos_read_char() : 0; }
+uint8_t poll_key() {
+    return platform::dos_input_ready() ? platform::dos_read_char() : 0;
+}
 
 } // namespace
 

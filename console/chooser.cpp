@@ -13,19 +13,24 @@ constexpr uint8_t kScanEnd = 79, kScanDown = 80, kScanPgDn = 81;
 void paint_row(uint16_t page_base, int16_t row, int16_t first_column, int16_t end_column,
                uint8_t attribute) {
     for (int16_t c = first_column; c < end_column; ++c)
-        platform::b800_store8(static_cast<uint16_t>(text_screen + page_base + row * 160 + c * 2 + 1),
-                              attribute);
+        platform::b800_store8(
+            static_cast<uint16_t>(text_screen + page_base + row * 160 + c * 2 + 1), attribute);
 }
 
 int16_t moved_row(uint8_t scan, int16_t row, int16_t first_row, int16_t last_row) {
     switch (scan) {
     case kScanHome:
-    case kScanPgUp: return first_row;
-    case kScanUp: return row == first_row ? row : static_cast<int16_t>(row - 1);
+    case kScanPgUp:
+        return first_row;
+    case kScanUp:
+        return row == first_row ? row : static_cast<int16_t>(row - 1);
     case kScanEnd:
-    case kScanPgDn: return last_row;
-    case kScanDown: return row == last_row ? row : static_cast<int16_t>(row + 1);
-    default: return row;
+    case kScanPgDn:
+        return last_row;
+    case kScanDown:
+        return row == last_row ? row : static_cast<int16_t>(row + 1);
+    default:
+        return row;
     }
 }
 

@@ -1,6 +1,6 @@
 // Display mode, whole-screen clears, retrace waits and the screen switch.
-#include "gfx/vorq.h"
 #include "gfx/vga_ports.h"
+#include "gfx/vorq.h"
 #include "platform/platform.h"
 
 const VideoMode VideoCardTable[17] = {
@@ -33,7 +33,7 @@ void set_graphics_mode(int16_t card, uint16_t ax, uint16_t bx) {
         regs.bx = bx;
     }
     platform::int10(regs);
-    vga_write_register(SEQ_INDEX, SEQ_MEMORY_MODE, 0x06); // chain-4 and odd/even off
+    vga_write_register(SEQ_INDEX, SEQ_MEMORY_MODE, 0x06);    // chain-4 and odd/even off
     vga_write_register(CRTC_INDEX, CRTC_MODE_CONTROL, 0xE3); // byte addressing
     vga_write_register(CRTC_INDEX, CRTC_UNDERLINE, 0x00);    // doubleword addressing off
     vga_write_register(SEQ_INDEX, SEQ_MAP_MASK, 0x0F);
@@ -49,13 +49,15 @@ void set_text_mode() {
 void clear_screen(uint8_t colour) {
     vga_write_register(SEQ_INDEX, SEQ_MAP_MASK, 0x0F);
     const uint32_t quad = colour * 0x01010101u;
-    for (uint16_t i = 0; i < 16000; ++i) platform::a000_store32(static_cast<uint16_t>(i << 2), quad);
+    for (uint16_t i = 0; i < 16000; ++i)
+        platform::a000_store32(static_cast<uint16_t>(i << 2), quad);
 }
 
 void clear_window_b000(uint8_t colour) {
     vga_write_register(SEQ_INDEX, SEQ_MAP_MASK, 0x0F);
     const uint32_t quad = colour * 0x01010101u;
-    for (uint16_t i = 0; i < 16000; ++i) platform::b000_store32(static_cast<uint16_t>(i << 2), quad);
+    for (uint16_t i = 0; i < 16000; ++i)
+        platform::b000_store32(static_cast<uint16_t>(i << 2), quad);
 }
 
 void wait_retrace_end() {
@@ -74,6 +76,10 @@ static void set_clocking_bits(uint8_t set, uint8_t keep) {
     vga_write_register(SEQ_INDEX, SEQ_CLOCKING_MODE, static_cast<uint8_t>((value & keep) | set));
 }
 
-void screen_off() { set_clocking_bits(CLOCKING_SCREEN_OFF, 0xFF); }
+void screen_off() {
+    set_clocking_bits(CLOCKING_SCREEN_OFF, 0xFF);
+}
 
-void screen_on() { set_clocking_bits(0x00, static_cast<uint8_t>(~CLOCKING_SCREEN_OFF)); }
+void screen_on() {
+    set_clocking_bits(0x00, static_cast<uint8_t>(~CLOCKING_SCREEN_OFF));
+}

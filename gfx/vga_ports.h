@@ -30,7 +30,9 @@ inline void vga_write_register(uint16_t index_port, uint8_t index, uint8_t value
     platform::out16(index_port, static_cast<uint16_t>(value << 8 | index));
 }
 
-inline void set_map_mask(uint8_t mask) { vga_write_register(SEQ_INDEX, SEQ_MAP_MASK, mask); }
+inline void set_map_mask(uint8_t mask) {
+    vga_write_register(SEQ_INDEX, SEQ_MAP_MASK, mask);
+}
 inline void set_read_map(uint8_t plane) {
     vga_write_register(GC_INDEX, GC_READ_MAP_SELECT, static_cast<uint8_t>(plane & 3));
 }

@@ -72,8 +72,7 @@ class HeadlessHost final : public platform::Host {
 
     bool waiting_for_keys(const platform::Machine& m) const {
         // An extended key is read when DOS has handed over its second code too.
-        return !pending_keys_.empty() || m.keyboard.reads < keys_target_ ||
-               m.dos.pending_scan >= 0;
+        return !pending_keys_.empty() || m.keyboard.reads < keys_target_ || m.dos.pending_scan >= 0;
     }
 
     void apply(platform::Machine& m, const Command& cmd) {
@@ -84,19 +83,33 @@ class HeadlessHost final : public platform::Host {
             keys_target_ = m.keyboard.reads + pending_keys_.size() +
                            static_cast<uint32_t>((m.keyboard.tail - m.keyboard.head) & 15);
             break;
-        case Op::move: m.mouse.move(cmd.dx, cmd.dy); break;
-        case Op::press: m.mouse.buttons |= cmd.button; break;
-        case Op::release: m.mouse.buttons &= static_cast<uint16_t>(~cmd.button); break;
-        case Op::passes: passes_left_ = cmd.count; break;
+        case Op::move:
+            m.mouse.move(cmd.dx, cmd.dy);
+            break;
+        case Op::press:
+            m.mouse.buttons |= cmd.button;
+            break;
+        case Op::release:
+            m.mouse.buttons &= static_cast<uint16_t>(~cmd.button);
+            break;
+        case Op::passes:
+            passes_left_ = cmd.count;
+            break;
         case Op::capture: {
             Frame frame;
             render(m, TextLook{}, &frame);
             check(m, write_png(cmd.path, frame), cmd);
             break;
         }
-        case Op::dump_vram: check(m, dump_vram(m, cmd.path), cmd); break;
-        case Op::dump_dac: check(m, dump_dac(m, cmd.path), cmd); break;
-        case Op::dump_text: check(m, dump_text(m, cmd.path), cmd); break;
+        case Op::dump_vram:
+            check(m, dump_vram(m, cmd.path), cmd);
+            break;
+        case Op::dump_dac:
+            check(m, dump_dac(m, cmd.path), cmd);
+            break;
+        case Op::dump_text:
+            check(m, dump_text(m, cmd.path), cmd);
+            break;
         }
     }
 
@@ -122,8 +135,10 @@ bool read_script(const std::string& path, std::vector<Command>* commands) {
         ok = parse_script(std::cin, commands, &error);
     } else {
         std::ifstream file(path);
-        if (!file) error = "cannot read the script " + path;
-        else ok = parse_script(file, commands, &error);
+        if (!file)
+            error = "cannot read the script " + path;
+        else
+            ok = parse_script(file, commands, &error);
     }
     if (!ok) std::fprintf(stderr, "vellumark: %s\n", error.c_str());
     return ok;

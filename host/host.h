@@ -17,7 +17,7 @@ enum class MouseMode { capture, seamless };
 
 struct Options {
     bool headless = false;
-    std::string script;    // "-" for standard input
+    std::string script; // "-" for standard input
     std::string trace;
     std::string exit_dump; // prefix
     uint32_t near_heap = platform::kDefaultNearHeap;
@@ -43,9 +43,9 @@ struct Frame {
 };
 
 struct TextLook {
-    int cell_width = 8;       // 8 for captures, 9 as a VGA shows text
-    bool blink_on = true;     // phase of attribute bit 7's blinking
-    bool cursor_on = false;   // phase of the cursor's blinking, or no cursor
+    int cell_width = 8;     // 8 for captures, 9 as a VGA shows text
+    bool blink_on = true;   // phase of attribute bit 7's blinking
+    bool cursor_on = false; // phase of the cursor's blinking, or no cursor
 };
 
 // Graphics: every visible pixel through the DAC, black while the screen is

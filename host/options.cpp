@@ -48,41 +48,52 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             *status = 0;
             return false;
         }
-        const bool valued = takes_value("--script") || takes_value("--trace") ||
-                            takes_value("--exit-dump") || takes_value("--near-heap") ||
-                            takes_value("--far-heap") || takes_value("--scale") ||
-                            takes_value("--aspect") || takes_value("--mouse") ||
-                            takes_value("--dac-read-index");
+        const bool valued =
+            takes_value("--script") || takes_value("--trace") || takes_value("--exit-dump") ||
+            takes_value("--near-heap") || takes_value("--far-heap") || takes_value("--scale") ||
+            takes_value("--aspect") || takes_value("--mouse") || takes_value("--dac-read-index");
         if (!valued) return fail("unknown option ", a);
         if (!v) return fail("a value is missing after ", a);
         ++i;
         uint32_t n = 0;
-        if (takes_value("--script")) o->script = v;
-        else if (takes_value("--trace")) o->trace = v;
-        else if (takes_value("--exit-dump")) o->exit_dump = v;
+        if (takes_value("--script"))
+            o->script = v;
+        else if (takes_value("--trace"))
+            o->trace = v;
+        else if (takes_value("--exit-dump"))
+            o->exit_dump = v;
         else if (takes_value("--near-heap")) {
-            if (!parse_count(v, &n) || n > 0xFFFF) return fail("--near-heap takes 0..65535, not ", v);
+            if (!parse_count(v, &n) || n > 0xFFFF)
+                return fail("--near-heap takes 0..65535, not ", v);
             o->near_heap = n;
         } else if (takes_value("--far-heap")) {
-            if (!parse_count(v, &n) || n > 1048576) return fail("--far-heap takes 0..1048576, not ", v);
+            if (!parse_count(v, &n) || n > 1048576)
+                return fail("--far-heap takes 0..1048576, not ", v);
             o->far_heap = n;
         } else if (takes_value("--scale")) {
             if (!parse_count(v, &n) || n < 1 || n > 16) return fail("--scale takes 1..16, not ", v);
             o->scale = static_cast<int>(n);
         } else if (takes_value("--aspect")) {
-            if (std::strcmp(v, "4:3") == 0) o->aspect = Aspect::four_by_three;
-            else if (std::strcmp(v, "square") == 0) o->aspect = Aspect::square;
-            else return fail("--aspect takes 4:3 or square, not ", v);
+            if (std::strcmp(v, "4:3") == 0)
+                o->aspect = Aspect::four_by_three;
+            else if (std::strcmp(v, "square") == 0)
+                o->aspect = Aspect::square;
+            else
+                return fail("--aspect takes 4:3 or square, not ", v);
         } else if (takes_value("--mouse")) {
-            if (std::strcmp(v, "capture") == 0) o->mouse = MouseMode::capture;
-            else if (std::strcmp(v, "seamless") == 0) o->mouse = MouseMode::seamless;
-            else return fail("--mouse takes capture or seamless, not ", v);
+            if (std::strcmp(v, "capture") == 0)
+                o->mouse = MouseMode::capture;
+            else if (std::strcmp(v, "seamless") == 0)
+                o->mouse = MouseMode::seamless;
+            else
+                return fail("--mouse takes capture or seamless, not ", v);
         } else if (takes_value("--dac-read-index")) {
             if (std::strcmp(v, "before") == 0)
                 o->dac_rule = platform::DacReadIndexRule::before_write_index;
             else if (std::strcmp(v, "unchanged") == 0)
                 o->dac_rule = platform::DacReadIndexRule::unchanged;
-            else return fail("--dac-read-index takes before or unchanged, not ", v);
+            else
+                return fail("--dac-read-index takes before or unchanged, not ", v);
         }
     }
     if (o->headless && o->script.empty()) return fail("--headless needs --script", "");

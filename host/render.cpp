@@ -63,7 +63,8 @@ void render_text(const platform::Machine& m, const TextLook& look, Frame* frame)
             const uint32_t fg = blanked ? bg : text_colours[attr & 15];
             const bool line_drawing = ch >= 0xC0 && ch <= 0xDF;
             for (int y = 0; y < 16; ++y) {
-                uint32_t* out = &frame->pixels[static_cast<size_t>(row * 16 + y) * frame->width + col * cw];
+                uint32_t* out =
+                    &frame->pixels[static_cast<size_t>(row * 16 + y) * frame->width + col * cw];
                 const uint8_t bits = cp437_font[ch][y];
                 for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
                 // The ninth column repeats the eighth for the line-drawing codes.
@@ -79,15 +80,17 @@ void render_text(const platform::Machine& m, const TextLook& look, Frame* frame)
 } // namespace
 
 const uint32_t text_colours[16] = {
-    rgb(0, 0, 0),       rgb(0, 0, 170),     rgb(0, 170, 0),     rgb(0, 170, 170),
-    rgb(170, 0, 0),     rgb(170, 0, 170),   rgb(170, 85, 0),    rgb(170, 170, 170),
-    rgb(85, 85, 85),    rgb(85, 85, 255),   rgb(85, 255, 85),   rgb(85, 255, 255),
-    rgb(255, 85, 85),   rgb(255, 85, 255),  rgb(255, 255, 85),  rgb(255, 255, 255),
+    rgb(0, 0, 0),     rgb(0, 0, 170),    rgb(0, 170, 0),    rgb(0, 170, 170),
+    rgb(170, 0, 0),   rgb(170, 0, 170),  rgb(170, 85, 0),   rgb(170, 170, 170),
+    rgb(85, 85, 85),  rgb(85, 85, 255),  rgb(85, 255, 85),  rgb(85, 255, 255),
+    rgb(255, 85, 85), rgb(255, 85, 255), rgb(255, 255, 85), rgb(255, 255, 255),
 };
 
 void render(const platform::Machine& m, const TextLook& look, Frame* frame) {
-    if (m.vga.display == platform::Display::graphics) render_graphics(m.vga, frame);
-    else render_text(m, look, frame);
+    if (m.vga.display == platform::Display::graphics)
+        render_graphics(m.vga, frame);
+    else
+        render_text(m, look, frame);
 }
 
 } // namespace host

@@ -48,8 +48,9 @@ void print_text_screen(const platform::Machine& m) {
             const uint8_t attr = platform::text_cell_attr(m, page, col, row);
             if (attr != shown) {
                 const int fg = attr & 15, bg = (attr >> 4) & 7;
-                out += "\x1b[" + std::to_string(fg >= 8 ? 90 + ansi_colour(fg) : 30 + ansi_colour(fg)) +
-                       ";" + std::to_string(40 + ansi_colour(bg)) + "m";
+                out += "\x1b[" +
+                       std::to_string(fg >= 8 ? 90 + ansi_colour(fg) : 30 + ansi_colour(fg)) + ";" +
+                       std::to_string(40 + ansi_colour(bg)) + "m";
                 shown = attr;
             }
             append_utf8(&out, cp437_unicode[platform::text_cell_char(m, page, col, row)]);

@@ -69,7 +69,8 @@ bool resolve_dos_name(const Machine& m, const char* name, bool create, std::stri
 
 bool dos_open_file(Machine& m, const char* name, uint16_t* handle) {
     std::string path;
-    std::FILE* file = resolve_dos_name(m, name, false, &path) ? std::fopen(path.c_str(), "rb") : nullptr;
+    std::FILE* file =
+        resolve_dos_name(m, name, false, &path) ? std::fopen(path.c_str(), "rb") : nullptr;
     int slot = -1;
     if (file)
         for (int h = 5; h < 20 && slot < 0; ++h)

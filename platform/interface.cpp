@@ -38,7 +38,9 @@ Console& console() {
 
 // ---- ports -----------------------------------------------------------------
 
-void out8(uint16_t port, uint8_t value) { vga_port_write(attached().vga, port, value); }
+void out8(uint16_t port, uint8_t value) {
+    vga_port_write(attached().vga, port, value);
+}
 
 void out16(uint16_t port, uint16_t value) {
     Vga& vga = attached().vga;
@@ -46,7 +48,9 @@ void out16(uint16_t port, uint16_t value) {
     vga_port_write(vga, static_cast<uint16_t>(port + 1), high(value));
 }
 
-uint8_t in8(uint16_t port) { return vga_port_read(attached().vga, port); }
+uint8_t in8(uint16_t port) {
+    return vga_port_read(attached().vga, port);
+}
 
 void out8_block(uint16_t port, const uint8_t* bytes, uint16_t count) {
     Vga& vga = attached().vga;
@@ -60,19 +64,33 @@ void in8_block(uint16_t port, uint8_t* bytes, uint16_t count) {
 
 // ---- interrupts --------------------------------------------------------------
 
-void int10(Regs& regs) { video_bios(attached(), regs); }
-void int16(Regs& regs) { keyboard_bios(attached(), regs); }
-void int33(Regs& regs) { mouse_driver(attached(), regs); }
+void int10(Regs& regs) {
+    video_bios(attached(), regs);
+}
+void int16(Regs& regs) {
+    keyboard_bios(attached(), regs);
+}
+void int33(Regs& regs) {
+    mouse_driver(attached(), regs);
+}
 
 // ---- DOS ---------------------------------------------------------------------
 
-bool dos_input_ready() { return dos_key_ready(attached()); }
-uint8_t dos_read_char() { return dos_key_read(attached()); }
-bool dos_open(const char* name, uint16_t* handle) { return dos_open_file(attached(), name, handle); }
+bool dos_input_ready() {
+    return dos_key_ready(attached());
+}
+uint8_t dos_read_char() {
+    return dos_key_read(attached());
+}
+bool dos_open(const char* name, uint16_t* handle) {
+    return dos_open_file(attached(), name, handle);
+}
 uint16_t dos_read(uint16_t handle, void* buffer, uint16_t count) {
     return dos_read_file(attached(), handle, buffer, count);
 }
-void dos_close(uint16_t handle) { dos_close_file(attached(), handle); }
+void dos_close(uint16_t handle) {
+    dos_close_file(attached(), handle);
+}
 
 void dos_exit(uint8_t status) {
     Machine& m = attached();
@@ -85,7 +103,9 @@ void dos_exit(uint8_t status) {
 
 // ---- streams -------------------------------------------------------------------
 
-Stream* stream_open(const char* name, const char* mode) { return open_stream(attached(), name, mode); }
+Stream* stream_open(const char* name, const char* mode) {
+    return open_stream(attached(), name, mode);
+}
 
 int stream_getc(Stream* s) {
     if (!live_stream(attached(), s) || s->writable) return stream_eof;
@@ -114,7 +134,9 @@ int32_t stream_tell(Stream* s) {
     return static_cast<int32_t>(std::ftell(s->file));
 }
 
-void stream_close(Stream* s) { close_stream(attached(), s); }
+void stream_close(Stream* s) {
+    close_stream(attached(), s);
+}
 
 // ---- standard output and console -------------------------------------------------
 
@@ -149,7 +171,9 @@ void std_printf(const char* fmt, ...) {
     stdout_write(attached(), text.data(), text.size());
 }
 
-void std_putc(char c) { stdout_write(attached(), &c, 1); }
+void std_putc(char c) {
+    stdout_write(attached(), &c, 1);
+}
 
 // The runtime takes its first colours from the cell under the cursor, with
 // the blink bit cleared, the first time the console is used.
@@ -199,20 +223,30 @@ void console_printf(const char* fmt, ...) {
     for (char c : text) console_put(m, c);
 }
 
-int console_getch() { return dos_key_read(attached()); }
+int console_getch() {
+    return dos_key_read(attached());
+}
 
 // ---- heaps -----------------------------------------------------------------------
 
 void* near_alloc(size_t size) {
     return size > 0xFFFF ? nullptr : attached().near_heap.allocate(static_cast<uint32_t>(size));
 }
-void near_free(void* block) { attached().near_heap.release(block); }
+void near_free(void* block) {
+    attached().near_heap.release(block);
+}
 uint16_t near_free_size() {
     const uint32_t f = attached().near_heap.free;
     return static_cast<uint16_t>(f > 0xFFFF ? 0xFFFF : f);
 }
-void* far_alloc(uint32_t size) { return attached().far_heap.allocate(size); }
-void far_free(void* block) { attached().far_heap.release(block); }
-uint32_t far_free_size() { return attached().far_heap.free; }
+void* far_alloc(uint32_t size) {
+    return attached().far_heap.allocate(size);
+}
+void far_free(void* block) {
+    attached().far_heap.release(block);
+}
+uint32_t far_free_size() {
+    return attached().far_heap.free;
+}
 
 } // namespace platform

@@ -24,8 +24,11 @@ void keyboard_bios(Machine& m, Regs& r) {
         // compatible service reports them as extended keys.
         if (high(r.ax) != 0 && low(r.ax) == 0xE0) r.ax &= 0xFF00;
         break;
-    case 0x05: r.ax = (r.ax & 0xFF00) | (m.keyboard.store(r.cx) ? 0 : 1); break;
-    default: break;
+    case 0x05:
+        r.ax = (r.ax & 0xFF00) | (m.keyboard.store(r.cx) ? 0 : 1);
+        break;
+    default:
+        break;
     }
 }
 

@@ -56,7 +56,9 @@ void attach(Machine& machine) {
     machine.vga.update_window();
 }
 
-Machine& attached() { return *current; }
+Machine& attached() {
+    return *current;
+}
 
 // ---- keyboard buffer and mouse ---------------------------------------------
 
@@ -101,7 +103,8 @@ void mouse_driver(Machine& m, Regs& regs) {
         regs.dx = static_cast<uint16_t>(m.mouse.motion_y);
         m.mouse.motion_x = m.mouse.motion_y = 0;
         break;
-    default: break; // functions the program does not use
+    default:
+        break; // functions the program does not use
     }
 }
 

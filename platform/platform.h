@@ -44,8 +44,12 @@ struct Regs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
 };
 
-inline uint8_t high(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
-inline uint8_t low(uint16_t word) { return static_cast<uint8_t>(word); }
+inline uint8_t high(uint16_t word) {
+    return static_cast<uint8_t>(word >> 8);
+}
+inline uint8_t low(uint16_t word) {
+    return static_cast<uint8_t>(word);
+}
 
 // INT 10h video BIOS: 00h set mode, 4Fh VESA, vendor mode calls, 01h cursor
 // shape, 02h/03h cursor position, 08h/09h character and attribute, 0Fh mode.

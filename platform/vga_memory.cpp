@@ -12,9 +12,13 @@ namespace {
 
 // Memory map field of graphics controller 06h: 0 A000h 128 KB, 1 A000h
 // 64 KB, 2 B000h 32 KB, 3 B800h 32 KB.
-int memory_map(const Vga& vga) { return (vga.gc[kGcMiscellaneous] >> 2) & 3; }
+int memory_map(const Vga& vga) {
+    return (vga.gc[kGcMiscellaneous] >> 2) & 3;
+}
 
-bool chain4(const Vga& vga) { return (vga.seq[kSeqMemoryMode] & kMemoryModeChain4) != 0; }
+bool chain4(const Vga& vga) {
+    return (vga.seq[kSeqMemoryMode] & kMemoryModeChain4) != 0;
+}
 
 // A store at plane offset `offset` through the map mask, chain-4 aware: with
 // chain-4 on, the low two address bits pick the plane and the byte lands at
@@ -35,7 +39,9 @@ uint8_t plane_load(const Vga& vga, uint16_t offset) {
     return vga.vram[offset * 4u + (vga.gc[kGcReadMapSelect] & 3)];
 }
 
-bool a000_decoded(const Vga& vga) { return memory_map(vga) <= 1; }
+bool a000_decoded(const Vga& vga) {
+    return memory_map(vga) <= 1;
+}
 
 // B000h reaches plane memory with map 0 (the upper half of the 128 KB
 // window, which wraps onto the 64 KB planes) and map 2 (its first 32 KB).
@@ -90,6 +96,8 @@ void b800_store8(uint16_t offset, uint8_t value) {
     ++vga.generation;
 }
 
-uint8_t b800_load8(uint16_t offset) { return attached().vga.text_memory[offset & 0x7FFF]; }
+uint8_t b800_load8(uint16_t offset) {
+    return attached().vga.text_memory[offset & 0x7FFF];
+}
 
 } // namespace platform

@@ -6,7 +6,9 @@ namespace platform {
 namespace {
 
 // 6-bit DAC level shown as 8 bits, the way the harness and window show it.
-uint8_t level8(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+uint8_t level8(uint8_t v) {
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
 
 void sequencer_write(Vga& vga, uint8_t value) {
     Sequencer& seq = vga.seq;
@@ -82,12 +84,24 @@ void Dac::set_entry(int entry, const uint8_t components[3]) {
 
 void vga_port_write(Vga& vga, uint16_t port, uint8_t value) {
     switch (port) {
-    case kPortSeqIndex: vga.seq.index = value; break;
-    case kPortSeqData: sequencer_write(vga, value); break;
-    case kPortGcIndex: vga.gc.index = value; break;
-    case kPortGcData: graphics_write(vga, value); break;
-    case kPortCrtcIndex: vga.crtc.index = value; break;
-    case kPortCrtcData: crtc_write(vga, value); break;
+    case kPortSeqIndex:
+        vga.seq.index = value;
+        break;
+    case kPortSeqData:
+        sequencer_write(vga, value);
+        break;
+    case kPortGcIndex:
+        vga.gc.index = value;
+        break;
+    case kPortGcData:
+        graphics_write(vga, value);
+        break;
+    case kPortCrtcIndex:
+        vga.crtc.index = value;
+        break;
+    case kPortCrtcData:
+        crtc_write(vga, value);
+        break;
     case kPortDacReadIndex:
         // One address register: a read selection leaves the next entry as the
         // write index.
@@ -105,23 +119,33 @@ void vga_port_write(Vga& vga, uint16_t port, uint8_t value) {
         dac_data_write(vga.dac, value);
         ++vga.generation;
         break;
-    default: break; // ports the model has no device for ignore writes
+    default:
+        break; // ports the model has no device for ignore writes
     }
 }
 
 uint8_t vga_port_read(Vga& vga, uint16_t port) {
     switch (port) {
-    case kPortSeqIndex: return vga.seq.index;
-    case kPortSeqData: return (vga.seq.index & 7) < 5 ? vga.seq.regs[vga.seq.index & 7] : 0xFF;
-    case kPortGcIndex: return vga.gc.index;
-    case kPortGcData: return (vga.gc.index & 0x0F) < 9 ? vga.gc.regs[vga.gc.index & 0x0F] : 0xFF;
-    case kPortCrtcIndex: return vga.crtc.index;
+    case kPortSeqIndex:
+        return vga.seq.index;
+    case kPortSeqData:
+        return (vga.seq.index & 7) < 5 ? vga.seq.regs[vga.seq.index & 7] : 0xFF;
+    case kPortGcIndex:
+        return vga.gc.index;
+    case kPortGcData:
+        return (vga.gc.index & 0x0F) < 9 ? vga.gc.regs[vga.gc.index & 0x0F] : 0xFF;
+    case kPortCrtcIndex:
+        return vga.crtc.index;
     case kPortCrtcData:
         return (vga.crtc.index & 0x1F) < 25 ? vga.crtc.regs[vga.crtc.index & 0x1F] : 0xFF;
-    case kPortDacWriteIndex: return vga.dac.write_index;
-    case kPortDacData: return dac_data_read(vga.dac);
-    case kPortInputStatus1: return input_status(vga);
-    default: return 0xFF; // an open bus
+    case kPortDacWriteIndex:
+        return vga.dac.write_index;
+    case kPortDacData:
+        return dac_data_read(vga.dac);
+    case kPortInputStatus1:
+        return input_status(vga);
+    default:
+        return 0xFF; // an open bus
     }
 }
 

@@ -12,10 +12,10 @@ namespace platform {
 // four planes are interleaved: byte 4 * offset + p is plane p at `offset`,
 // which is also the order in which the unchained screen shows the pixels.
 struct VgaWindow {
-    uint8_t* vram = nullptr;      // 4 x 65,536 bytes
-    uint32_t write_mask = 0;      // map mask, one byte of ones per enabled plane
-    uint32_t read_shift = 0;      // 8 x read map select
-    bool planar = false;          // chain-4 off and A000h decoded: the fast path
+    uint8_t* vram = nullptr; // 4 x 65,536 bytes
+    uint32_t write_mask = 0; // map mask, one byte of ones per enabled plane
+    uint32_t read_shift = 0; // 8 x read map select
+    bool planar = false;     // chain-4 off and A000h decoded: the fast path
 };
 
 namespace detail {

@@ -83,16 +83,26 @@ void set_256_colour_mode(Machine& m, uint8_t mode_number, int lines, bool clear)
 // mode numbers (AH = 00h) of the vendor BIOSes.
 bool vendor_400_line_mode(uint8_t mode) {
     switch (mode) {
-    case 0x25: case 0x2F: case 0x5C: case 0x5E: case 0x60: case 0x61: case 0x78: return true;
-    default: return false;
+    case 0x25:
+    case 0x2F:
+    case 0x5C:
+    case 0x5E:
+    case 0x60:
+    case 0x61:
+    case 0x78:
+        return true;
+    default:
+        return false;
     }
 }
 
 void set_mode(Machine& m, Regs& r) {
     const uint8_t mode = low(r.ax) & 0x7F;
     const bool clear = (low(r.ax) & 0x80) == 0;
-    if (mode == 0x03) set_text_mode(m, clear);
-    else if (vendor_400_line_mode(mode)) set_256_colour_mode(m, mode, 400, clear);
+    if (mode == 0x03)
+        set_text_mode(m, clear);
+    else if (vendor_400_line_mode(mode))
+        set_256_colour_mode(m, mode, 400, clear);
     // A mode no card of this machine has changes nothing.
 }
 
@@ -103,8 +113,10 @@ void vesa(Machine& m, Regs& r) {
     }
     const uint16_t mode = r.bx & 0x3FFF;
     const bool clear = (r.bx & 0x8000) == 0;
-    if (mode == 0x100) set_256_colour_mode(m, 0x5E, 400, clear);
-    else if (mode == 0x101 || mode == 0x201) set_256_colour_mode(m, 0x5F, 480, clear);
+    if (mode == 0x100)
+        set_256_colour_mode(m, 0x5E, 400, clear);
+    else if (mode == 0x101 || mode == 0x201)
+        set_256_colour_mode(m, 0x5F, 480, clear);
     else {
         r.ax = 0x014F; // mode not supported
         return;
@@ -165,13 +177,19 @@ void put_text(Machine& m, char c, bool with_attribute, uint8_t attribute) {
     // The teletype scrolls in a line of the attribute found at the cursor.
     const uint8_t fill = with_attribute ? attribute : m.vga.text_memory[here + 1];
     switch (c) {
-    case '\a': return;
+    case '\a':
+        return;
     case '\b':
         if (column > 0) m.video.cursor[page] = static_cast<uint16_t>(row << 8 | (column - 1));
         return;
-    case '\r': m.video.cursor[page] = static_cast<uint16_t>(row << 8); return;
-    case '\n': line_feed(m, page, column, row, fill); return;
-    default: break;
+    case '\r':
+        m.video.cursor[page] = static_cast<uint16_t>(row << 8);
+        return;
+    case '\n':
+        line_feed(m, page, column, row, fill);
+        return;
+    default:
+        break;
     }
     m.vga.text_memory[here] = static_cast<uint8_t>(c);
     if (with_attribute) m.vga.text_memory[here + 1] = attribute;
@@ -181,9 +199,13 @@ void put_text(Machine& m, char c, bool with_attribute, uint8_t attribute) {
 
 } // namespace
 
-void teletype(Machine& m, char c) { put_text(m, c, false, 0); }
+void teletype(Machine& m, char c) {
+    put_text(m, c, false, 0);
+}
 
-void console_put(Machine& m, char c) { put_text(m, c, true, m.console.attribute); }
+void console_put(Machine& m, char c) {
+    put_text(m, c, true, m.console.attribute);
+}
 
 uint8_t text_cell_char(const Machine& m, int page, int column, int row) {
     return m.vga.text_memory[cell_offset(page, column, row)];
@@ -202,31 +224,49 @@ void video_bios(Machine& m, Regs& r) {
         return;
     }
     switch (high(r.ax)) {
-    case 0x00: set_mode(m, r); break;
-    case 0x01: m.video.cursor_shape = r.cx; ++m.vga.generation; break;
-    case 0x02: m.video.cursor[page] = r.dx; ++m.vga.generation; break;
+    case 0x00:
+        set_mode(m, r);
+        break;
+    case 0x01:
+        m.video.cursor_shape = r.cx;
+        ++m.vga.generation;
+        break;
+    case 0x02:
+        m.video.cursor[page] = r.dx;
+        ++m.vga.generation;
+        break;
     case 0x03:
         r.cx = m.video.cursor_shape;
         r.dx = m.video.cursor[page];
         break;
-    case 0x05: m.video.active_page = low(r.ax) & 7; ++m.vga.generation; break;
+    case 0x05:
+        m.video.active_page = low(r.ax) & 7;
+        ++m.vga.generation;
+        break;
     case 0x08: {
         const uint16_t pos = m.video.cursor[page];
         const int o = cell_offset(page, low(pos) % kColumns, high(pos) % kRows);
         r.ax = static_cast<uint16_t>(m.vga.text_memory[o + 1] << 8 | m.vga.text_memory[o]);
         break;
     }
-    case 0x09: write_cells(m, page, low(r.ax), low(r.bx), r.cx); break;
-    case 0x0E: teletype(m, static_cast<char>(low(r.ax))); break;
+    case 0x09:
+        write_cells(m, page, low(r.ax), low(r.bx), r.cx);
+        break;
+    case 0x0E:
+        teletype(m, static_cast<char>(low(r.ax)));
+        break;
     case 0x0F:
         r.ax = static_cast<uint16_t>(kColumns << 8 | m.video.mode);
         r.bx = static_cast<uint16_t>(m.video.active_page << 8 | low(r.bx));
         break;
-    case 0x4F: vesa(m, r); break;
+    case 0x4F:
+        vesa(m, r);
+        break;
     case 0x6F:
         if (low(r.ax) == 0x05 && low(r.bx) == 0x66) set_256_colour_mode(m, 0x66, 400, true);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
