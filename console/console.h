@@ -26,12 +26,25 @@ void set_cursor_shape(uint16_t shape);
 void set_cursor_position(int16_t column, int16_t row);
 
 // ---- toolbox ---------------------------------------------------------------
+// The BIOS calls that take a display page use page 0.
 
+// Stores the character, scan code 0, in the BIOS keyboard buffer; a full
+// buffer goes unnoticed.
 void push_key(uint8_t character);
+// Start scan line in the high byte, end line in the low byte.
 uint16_t get_cursor_shape();
+// A double-line box with corners at (left, top) and (right, bottom), drawn
+// through standard output; the inside is left alone.
 void draw_double_frame(int16_t left, int16_t top, int16_t right, int16_t bottom);
+// Writes the character in text_attribute at the cursor, which stays.
 void put_char_attr(uint8_t character);
+// Edits a line in overtype mode from the cursor, at most max_length
+// characters; returns the end code: 27 Esc (buffer not terminated), 9 Tab
+// (text emptied), 13 Enter, 72 Up, 80 Down, 1 after a character at position
+// 80 or beyond, 0 when the cursor index passes max_length.
 int16_t edit_line(char* buffer, int16_t max_length);
+// The attribute under the cursor becomes text_attribute and the console's.
 void adopt_cell_attribute();
+// Store one byte of a cell in text_screen: no page offset, no bounds.
 void poke_char(int16_t column, int16_t row, uint8_t character);
 void poke_attr(int16_t column, int16_t row, uint8_t attribute);
