@@ -32,10 +32,9 @@ void fill_bar(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t colour) {
     const uint16_t m = static_cast<uint16_t>(rest >> 2);
     const int q = rest & 3;
     const uint16_t middle = static_cast<uint16_t>(o + 1);
-    if (m != 0) {
-        set_map_mask(0x0F);
-        fill_rows(middle, m, rows, colour);
-    }
+    set_map_mask(0x0F);
+    fill_rows(middle, m, rows, colour);
+    // With nothing left over the right pass would store nothing: left out.
     if (q != 0) {
         set_map_mask(static_cast<uint8_t>((1 << q) - 1));
         fill_rows(static_cast<uint16_t>(middle + m), 1, rows, colour);

@@ -51,8 +51,8 @@ void fill_column(int16_t x, uint8_t colour);
 void draw_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour);
 // Columns x..x+w-1 of rows y..y+h (h + 1 rows; h < 0 fills row y alone), in
 // three passes: the planes of x's group from x on, the whole groups with all
-// planes, the leftover planes. One map-mask write per pass that stores
-// anything, so at most three. A bar narrower than 4 - (x mod 4) covers the
+// planes, the leftover planes. One map-mask write per pass; the last pass is
+// left out when no pixels are left over for it. A bar narrower than 4 - (x mod 4) covers the
 // columns x..x+w-1 that lie in the first group of four with one pass; w <= 0
 // draws nothing.
 void fill_bar(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t colour);

@@ -126,12 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BarCase{255, 70, 6, 63, 260, 133, 3},   // one pixel, one group, one pixel
                     BarCase{41, 269, 11, 6, 51, 275, 2},    // no pixels left for a right pass
                     BarCase{26, 254, 203, 7, 228, 261, 3},  // 203 x 8
-                    BarCase{56, 292, 5, 4, 60, 296, 2},     // the colour swatch: no middle
-                    BarCase{10, 5, 4, 0, 13, 5, 2},         // h = 0: one row
-                    BarCase{10, 5, 4, -3, 13, 5, 2},        // h < 0: one row too
+                    BarCase{56, 292, 5, 4, 60, 296, 3},     // the colour swatch: an empty middle
+                    BarCase{10, 5, 4, 0, 13, 5, 3},         // h = 0: one row
+                    BarCase{10, 5, 4, -3, 13, 5, 3},        // h < 0: one row too
                     BarCase{5, 8, 2, 1, 6, 9, 1},           // inside the first group
                     BarCase{5, 8, 0, 1, 0, 0, 0},           // w = 0: nothing
-                    BarCase{636, 399, 4, 0, 639, 399, 1})); // the last group of the screen
+                    BarCase{636, 399, 4, 0, 639, 399, 2})); // the last group of the screen
 
 TEST_F(GfxTest, FillBarDownToRow400WritesTheInvisibleRowToo) {
     fill_bar(266, 0, 108, 400, 9);
