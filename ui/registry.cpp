@@ -7,8 +7,9 @@ ButtonRegistry button_registry;
 
 namespace {
 
+// Compared as ints: a handle of 0x8000 or more is no negative count.
 bool live(ButtonHandle handle) {
-    return handle >= 1 && static_cast<int16_t>(handle) <= button_registry.count &&
+    return handle >= 1 && static_cast<int>(handle) <= button_registry.count &&
            button_registry.slots[handle] != nullptr;
 }
 
