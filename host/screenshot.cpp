@@ -1,0 +1,50 @@
+// Where screenshots go and the pixel shape they record.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <numeric>
+#include <system_error>
+
+#include "host/window.h"
+
+namespace host {
+
+namespace {
+
+// The number in vellumark-NNNN.png (four digits or more), or 0.
+int screenshot_number(const std::string& name) {
+    const std::string prefix = "vellumark-", suffix = ".png";
+    if (name.size() < prefix.size() + 4 + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stoi(digits);
+}
+
+} // namespace
+
+void screenshot_aspect(Size frame, Aspect aspect, int* aspect_x, int* aspect_y) {
+    *aspect_x = *aspect_y = 1;
+    if (aspect == Aspect::square || frame.w <= 0 || frame.h <= 0) return;
+    // A pixel's width over its height when the frame fills a 4:3 screen:
+    // (4 / w) / (3 / h) = 4h / 3w.
+    const int x = 4 * frame.h, y = 3 * frame.w, g = std::gcd(x, y);
+    *aspect_x = x / g;
+    *aspect_y = y / g;
+}
+
+std::string next_screenshot_path(const std::string& folder) {
+    int highest = 0;
+    std::error_code error; // a missing folder has none
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        highest = std::max(highest, screenshot_number(entry.path().filename().string()));
+    char name[32];
+    std::snprintf(name, sizeof name, "vellumark-%04d.png", highest + 1);
+    return (std::filesystem::path(folder) / name).string();
+}
+
+} // namespace host

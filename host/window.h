@@ -1,0 +1,113 @@
+// The window front end's parts that need no display: the key map, the
+// picture's placement in the window, the conversion of host pointer motion
+// into mickeys, and the screenshots' names and pixel aspect.
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <cstdint>
+#include <string>
+
+#include "host/host.h"
+
+namespace host {
+
+// ---- keyboard --------------------------------------------------------------
+
+// The PC (set 1) scan code of a key, 0 for keys a PC keyboard lacks.
+uint8_t pc_scan_code(SDL_Scancode scancode);
+
+// What a key going down gives the BIOS. Keys that type a character leave it
+// to the text event that follows (`awaits_text`, with the key's scan code in
+// `word`'s high byte); all others give their key word at once, or 0 when a
+// PC keyboard gives nothing for them.
+struct KeyDown {
+    uint16_t word = 0;
+    bool awaits_text = false;
+};
+// `mods` are SDL_Keymod bits; `keycode` names the character the layout puts
+// on the key, for the control characters.
+KeyDown map_key_down(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mods);
+
+// The key word of a typed character (a Unicode code point) on the key with
+// the scan code `scan`; with `scan` 0, that of the US key typing it. 0 for a
+// character that code page 437 lacks or that is a control character.
+uint16_t typed_key_word(uint32_t code_point, uint8_t scan);
+
+// ---- the picture in the window ---------------------------------------------
+
+struct Size {
+    int w = 0, h = 0;
+    bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// The shape a monitor gives a frame of the model: 4:3 for every mode in the
+// 4:3 setting (a 640x400 frame shows as 640x480), the frame's own size with
+// square pixels.
+Size display_shape(Size frame, Aspect aspect);
+
+// Where a frame goes in the drawable and how it gets there: the largest
+// rectangle of the display shape that fits, centred. When that is a whole
+// multiple of the frame on both axes, nearest-neighbour scaling draws it
+// directly (`exact`); otherwise the frame is first scaled up by whole
+// factors with nearest neighbour and the result scaled down linearly, so
+// that pixel edges blur by at most one output pixel.
+struct Placement {
+    Rect picture;
+    int factor_x = 1, factor_y = 1;
+    bool exact = false;
+};
+Placement place_picture(Size frame, Aspect aspect, Size drawable);
+
+// The window's size in screen coordinates: `scale` times the display shape
+// of `frame`, or with `scale` 0 the largest whole multiple that fits
+// `usable` (at least 1).
+Size default_window_size(Size frame, Aspect aspect, Size usable, int scale);
+
+// ---- the mouse -------------------------------------------------------------
+
+// Turns host pointer motion, in window coordinates, into mickeys: one per
+// emulated pixel of the frame on the screen, whatever the window's scale,
+// letterbox and display density. The remainders are kept, so that slow
+// motion adds up exactly.
+class MickeyCounter {
+  public:
+    // The window's size in screen coordinates, its drawable's in pixels, the
+    // frame and where the picture is in the drawable.
+    void set_geometry(Size window, Size drawable, Size frame, Rect picture);
+    // Mickeys for a motion of (dx, dy) window units.
+    void move(int dx, int dy, int* mickeys_x, int* mickeys_y);
+    // The emulated pixel under the window position (x, y), or false when the
+    // position is not over the picture.
+    bool pixel_at(int x, int y, int* px, int* py) const;
+
+  private:
+    // Mickeys per window unit as a fraction, with the carried remainder in
+    // units of 1 / den.
+    struct Axis {
+        int64_t num = 1, den = 1, rest = 0;
+        void set(int64_t n, int64_t d);
+        int step(int delta);
+    };
+    Axis x_, y_;
+    Size window_{1, 1}, drawable_{1, 1};
+    Rect picture_{0, 0, 1, 1};
+    Size frame_{1, 1};
+};
+
+// ---- screenshots -----------------------------------------------------------
+
+// The pixel aspect (width : height) a frame of this size shows with on a 4:3
+// monitor, or 1:1 in the square setting.
+void screenshot_aspect(Size frame, Aspect aspect, int* aspect_x, int* aspect_y);
+
+// The path of the next screenshot in `folder`: vellumark-NNNN.png, numbered
+// one past the highest present (0001 in an empty or missing folder).
+std::string next_screenshot_path(const std::string& folder);
+
+} // namespace host
