@@ -54,7 +54,8 @@ void render(const platform::Machine& m, const TextLook& look, Frame* frame);
 // The 16 colours of the text attributes.
 extern const uint32_t text_colours[16];
 
-// Writes an RGB PNG; a pixel aspect other than 1 goes into a pHYs chunk.
+// Writes an RGB PNG; a pixel aspect (width : height) other than 1 goes into a
+// pHYs chunk.
 bool write_png(const std::string& path, const Frame& frame, int aspect_x = 1, int aspect_y = 1);
 
 // ---- dumps -----------------------------------------------------------------

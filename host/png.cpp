@@ -21,10 +21,12 @@ bool write_png(const std::string& path, const Frame& frame, int aspect_x, int as
     png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
                  static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Without a unit, pHYs gives the pixel aspect ratio alone.
+    // Without a unit, pHYs gives the pixel aspect ratio alone. It counts
+    // pixels per unit length on each axis, so a pixel aspect_x wide and
+    // aspect_y high is stored as aspect_y across and aspect_x down.
     if (aspect_x != aspect_y)
-        png_set_pHYs(png, info, static_cast<png_uint_32>(aspect_x),
-                     static_cast<png_uint_32>(aspect_y), PNG_RESOLUTION_UNKNOWN);
+        png_set_pHYs(png, info, static_cast<png_uint_32>(aspect_y),
+                     static_cast<png_uint_32>(aspect_x), PNG_RESOLUTION_UNKNOWN);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<size_t>(frame.width) * 3);
     for (int y = 0; y < frame.height; ++y) {
