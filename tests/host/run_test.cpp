@@ -1,0 +1,305 @@
+// Scripted runs of the built program: the menu's two ways out, a run
+// through the editor to the farewell notice on the screen and redirected,
+// the harness's exit statuses, determinism and the pass count.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "tests/host/program_run.h"
+
+namespace {
+
+using host_tests::Data;
+using host_tests::Output;
+using host_tests::ProgramRun;
+using host_tests::RunResult;
+
+constexpr char kEditorScript[] = "key enter\npasses 3\nkey esc\n";
+
+// Text page 0 as the .text dump holds it: 25 rows of 80 character and
+// attribute pairs.
+struct TextScreen {
+    std::string bytes;
+    char ch(int column, int row) const { return bytes[row * 160 + column * 2]; }
+    uint8_t attr(int column, int row) const {
+        return static_cast<uint8_t>(bytes[row * 160 + column * 2 + 1]);
+    }
+    std::string row(int r) const {
+        std::string s;
+        for (int c = 0; c < 80; ++c) s += ch(c, r);
+        return s;
+    }
+    bool row_in(int r, uint8_t attribute) const {
+        for (int c = 0; c < 80; ++c)
+            if (attr(c, r) != attribute) return false;
+        return true;
+    }
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string padded(const std::string& text) {
+    return text + std::string(80 - text.size(), ' ');
+}
+
+// Row 0 after the run: the title, spaces, and the credit against the right edge.
+std::string title_row() {
+    const std::string title = " -= Vellumark v0.1 =-";
+    return title + std::string(80 - title.size() - std::strlen(farewell_credit), ' ') +
+           farewell_credit;
+}
+
+// Items 2 to 12 of the farewell as standard output gives them to a file.
+std::string farewell_bytes() {
+    std::string s = "\r\nThis program HASN'T been developed yet!\r\n"
+                    "I will code it if I get enough requests for it. Please copy it around, so\r\n"
+                    "everyone get a chance to take a look and reply back to me.\r\n"
+                    "The full version will be a paint-program, especially written for drawing "
+                    "small,\r\n"
+                    "bitmapped animations.\r\n\r\n"
+                    "If you want this product to be developed, send comments to:\r\n\r\n"
+                    "E-Mail:\t";
+    s += std::string(contact_email) + "\r\n\r\nS-Mail:";
+    for (const char* line : postal_address) s += std::string("\t") + line + "\r\n";
+    s += "\r\n";
+    for (const char* line : download_notice) s += std::string(line) + "\r\n";
+    return s;
+}
+
+TEST(ScriptedRun, EnterAtOnceChoosesCardFiveAfterEveryDataFileIsRead) {
+    ProgramRun p;
+    const RunResult r = p.run("key enter\n", {"--trace", "trace.txt"}, Data::all);
+    EXPECT_EQ(r.status, 3) << "the script ends in the editor\n" << r.stderr_text;
+    const std::vector<std::string> trace = lines_of(p.file("trace.txt"));
+    size_t mode_set = trace.size(), last_open = 0, opens = 0;
+    for (size_t i = 0; i < trace.size(); ++i) {
+        if (trace[i] == "int10 ax=4F02 bx=0100" && mode_set == trace.size()) mode_set = i;
+        if (trace[i].rfind("open ", 0) == 0) {
+            EXPECT_EQ(trace[i].substr(trace[i].size() - 3), " ok") << trace[i];
+            last_open = i;
+            ++opens;
+        }
+    }
+    ASSERT_LT(mode_set, trace.size()) << "no VESA mode call in the trace";
+    EXPECT_GT(opens, 0u);
+    EXPECT_LT(last_open, mode_set) << "files are read while still in text mode";
+}
+
+TEST(ScriptedRun, EscAtOnceEndsWithStatusZeroOpeningNothingOnAClearedScreen) {
+    ProgramRun p;
+    const RunResult r = p.run("key esc\n", {"--trace", "trace.txt", "--exit-dump", "end"});
+    EXPECT_EQ(r.status, 0) << r.stderr_text;
+    for (const std::string& line : lines_of(p.file("trace.txt"))) {
+        EXPECT_NE(line.rfind("open", 0), 0u) << line;
+        EXPECT_NE(line.rfind("int10 ax=4F02", 0), 0u) << "no graphics mode: " << line;
+    }
+    const TextScreen screen{p.file("end.text")};
+    ASSERT_EQ(screen.bytes.size(), 4000u);
+    for (int row = 0; row < 25; ++row) {
+        EXPECT_EQ(screen.row(row), std::string(80, ' ')) << "row " << row;
+        EXPECT_TRUE(screen.row_in(row, 0x07)) << "row " << row;
+    }
+    EXPECT_TRUE(p.exists("end.png") && p.exists("end.vram") && p.exists("end.dac"));
+}
+
+TEST(ScriptedRun, EditorRunEndsWithTheTitleAndTheNoticeOnTheScreen) {
+    ProgramRun p;
+    const RunResult r = p.run(kEditorScript, {"--exit-dump", "end"}, Data::all, Output::terminal);
+    EXPECT_EQ(r.status, 0) << r.stderr_text;
+    const TextScreen screen{p.file("end.text")};
+    ASSERT_EQ(screen.bytes.size(), 4000u);
+    EXPECT_EQ(screen.row(0), title_row());
+    EXPECT_TRUE(screen.row_in(0, 0x1E)) << "yellow on blue";
+    EXPECT_EQ(screen.row(1), std::string(80, ' '));
+    EXPECT_EQ(screen.row(2), padded("This program HASN'T been developed yet!"));
+    for (int row = 1; row < 25; ++row) EXPECT_TRUE(screen.row_in(row, 0x07)) << "row " << row;
+    // The tabs put the address lines at column 8.
+    int mail = -1;
+    for (int row = 2; row < 25 && mail < 0; ++row)
+        if (screen.row(row).rfind("E-Mail:", 0) == 0) mail = row;
+    ASSERT_GE(mail, 0) << "no E-Mail line";
+    EXPECT_EQ(screen.row(mail), padded(std::string("E-Mail: ") + contact_email));
+    ASSERT_LT(mail + 5, 25);
+    EXPECT_EQ(screen.row(mail + 2), padded(std::string("S-Mail: ") + postal_address[0]));
+    for (int k = 1; k < 4; ++k)
+        EXPECT_EQ(screen.row(mail + 2 + k), padded(std::string(8, ' ') + postal_address[k]));
+}
+
+TEST(ScriptedRun, RedirectedOutputGetsTheNoticeAndTheScreenKeepsTheTitle) {
+    ProgramRun p;
+    const RunResult r = p.run(kEditorScript, {"--exit-dump", "end"}, Data::all, Output::file);
+    EXPECT_EQ(r.status, 0) << r.stderr_text;
+    const std::string farewell = farewell_bytes();
+    ASSERT_GE(r.stdout_bytes.size(), farewell.size());
+    EXPECT_EQ(r.stdout_bytes.substr(r.stdout_bytes.size() - farewell.size()), farewell);
+    for (size_t i = 0; i < r.stdout_bytes.size(); ++i) {
+        if (r.stdout_bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && r.stdout_bytes[i - 1] == '\r') << "a bare LF at " << i;
+        }
+    }
+
+    const TextScreen screen{p.file("end.text")};
+    ASSERT_EQ(screen.bytes.size(), 4000u);
+    EXPECT_EQ(screen.row(0), title_row());
+    EXPECT_TRUE(screen.row_in(0, 0x1E));
+    for (int row = 1; row < 25; ++row) {
+        EXPECT_EQ(screen.row(row), std::string(80, ' ')) << "row " << row;
+        EXPECT_TRUE(screen.row_in(row, 0x07)) << "row " << row;
+    }
+}
+
+TEST(ScriptedRun, ExitStatusesOfTheProgramAndTheHarness) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<std::string> args;
+        Data data;
+        int status;
+        const char* stdout_has; // in the program's output, or null
+        const char* stderr_has; // in the harness's messages, or null
+    };
+    const Case cases[] = {
+        {"menu left", "key esc\n", {}, Data::none, 0, nullptr, nullptr},
+        {"editor left", kEditorScript, {}, Data::all, 0, "HASN'T", nullptr},
+        {"tiny near heap",
+         "key enter\n",
+         {"--near-heap", "100"},
+         Data::none,
+         1,
+         "Not enough mem",
+         nullptr},
+        {"no room for glyphs",
+         "key enter\n",
+         {"--near-heap", "1000"},
+         Data::none,
+         1,
+         "Not enough mem",
+         nullptr},
+        {"tiny far heap",
+         "key enter\n",
+         {"--far-heap", "1000"},
+         Data::all,
+         1,
+         "Not enough mem",
+         nullptr},
+        {"largest heaps",
+         kEditorScript,
+         {"--near-heap", "65535", "--far-heap", "1048576"},
+         Data::all,
+         0,
+         nullptr,
+         nullptr},
+        {"no font file", "key enter\n", {}, Data::none, 1, "FONT37.FNT", nullptr},
+        {"font but no head picture", "key enter\n", {}, Data::font_only, 2, "ANGER.DAT", nullptr},
+        {"script ends in the menu", "key down\n", {}, Data::none, 3, nullptr, "script ended"},
+        {"empty script", "", {}, Data::none, 3, nullptr, "script ended"},
+        {"script ends in the editor",
+         "key enter\npasses 5\nmove 3 3\n",
+         {},
+         Data::all,
+         3,
+         nullptr,
+         "script ended"},
+        {"bad line", "key enter\nbogus 1\n", {}, Data::none, 4, nullptr, "line 2"},
+        {"bad count after comments", "# start\n\npasses x\n", {}, Data::none, 4, nullptr, "line 3"},
+        {"dump into no folder", "dump-text missing/t.bin\n", {}, Data::none, 4, nullptr, "line 1"},
+        {"no script file", "", {"--script", "absent.txt"}, Data::none, 4, nullptr, "absent.txt"},
+        {"heap out of range",
+         "key esc\n",
+         {"--near-heap", "70000"},
+         Data::none,
+         4,
+         nullptr,
+         "--near-heap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun p;
+        const RunResult r = p.run(c.script, c.args, c.data);
+        EXPECT_EQ(r.status, c.status) << r.stderr_text;
+        if (c.stdout_has) {
+            EXPECT_NE(r.stdout_bytes.find(c.stdout_has), std::string::npos) << r.stdout_bytes;
+        }
+        if (c.stderr_has) {
+            EXPECT_NE(r.stderr_text.find(c.stderr_has), std::string::npos) << r.stderr_text;
+        }
+    }
+}
+
+TEST(ScriptedRun, BadScriptLineStopsTheRunBeforeTheProgramStarts) {
+    ProgramRun p;
+    const RunResult r =
+        p.run("key enter\npasses 1\nprss left\n", {"--trace", "trace.txt", "--exit-dump", "end"});
+    EXPECT_EQ(r.status, 4);
+    EXPECT_NE(r.stderr_text.find("line 3"), std::string::npos) << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find("prss left"), std::string::npos) << r.stderr_text;
+    EXPECT_FALSE(p.exists("trace.txt"));
+    EXPECT_FALSE(p.exists("end.text"));
+}
+
+TEST(ScriptedRun, SameScriptGivesByteIdenticalDumps) {
+    const char* script = "key enter\n"
+                         "passes 2\n"
+                         "move 200 150\n"
+                         "passes 2\n"
+                         "press left\n"
+                         "passes 1\n"
+                         "release left\n"
+                         "passes 2\n"
+                         "capture shot.png\n"
+                         "dump-vram screen.vram\n"
+                         "dump-dac screen.dac\n"
+                         "dump-text screen.text\n"
+                         "type x\n"
+                         "passes 2\n"
+                         "key esc\n";
+    const char* files[] = {"shot.png", "screen.vram", "screen.dac", "screen.text", "end.png",
+                           "end.vram", "end.dac",     "end.text",   "trace.txt",   "stdout.bin"};
+    ProgramRun first, second;
+    const std::vector<std::string> args = {"--trace", "trace.txt", "--exit-dump", "end"};
+    EXPECT_EQ(first.run(script, args, Data::all).status, 0);
+    EXPECT_EQ(second.run(script, args, Data::all).status, 0);
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(first.exists(name));
+        EXPECT_TRUE(first.file(name) == second.file(name));
+    }
+    EXPECT_EQ(first.file("screen.vram").size(), 4u * 65536u);
+    EXPECT_EQ(first.file("screen.dac").size(), 768u);
+    EXPECT_EQ(first.file("screen.text").size(), 4000u);
+    const std::string vram = first.file("screen.vram");
+    EXPECT_GT(std::set<char>(vram.begin(), vram.end()).size(), 4u) << "the editor screen is drawn";
+}
+
+TEST(ScriptedRun, PassesCountWholePassesOfTheEditorLoop) {
+    // The readouts follow the pointer one pass after it moves: the pass that
+    // sees the motion draws the pointer, the next one the new numbers.
+    auto screen_after = [](const char* passes) {
+        ProgramRun p;
+        const std::string script =
+            std::string("key enter\npasses 1\nmove 40 30\n") + passes + "dump-vram v.bin\n";
+        const RunResult r = p.run(script, {}, Data::all);
+        EXPECT_EQ(r.status, 3) << passes << r.stderr_text;
+        return p.file("v.bin");
+    };
+    const std::string one = screen_after("passes 1\n");
+    const std::string two = screen_after("passes 2\n");
+    const std::string one_and_one = screen_after("passes 1\npasses 1\n");
+    const std::string three = screen_after("passes 3\n");
+    ASSERT_EQ(one.size(), 4u * 65536u);
+    EXPECT_FALSE(one == two) << "the second pass redraws the readouts";
+    EXPECT_TRUE(two == one_and_one) << "two passes, however they are split";
+    EXPECT_TRUE(two == three) << "nothing changes after the readouts have caught up";
+}
+
+} // namespace
