@@ -91,7 +91,7 @@ bool ProgramRun::exists(const std::string& name) const {
 }
 
 RunResult ProgramRun::run(const std::string& script, const std::vector<std::string>& args,
-                          Data data, Output output) {
+                          Data data, Output output, ScriptFrom from) {
     RunResult result;
     EXPECT_FALSE(dir_.empty()) << "no folder for the run";
     const std::string program = (build_root() / "vellumark").string();
@@ -102,7 +102,9 @@ RunResult ProgramRun::run(const std::string& script, const std::vector<std::stri
     copy_data(dir_, data);
     std::ofstream(dir_ / "run.script", std::ios::binary) << script;
 
-    std::vector<std::string> words = {program, "--headless", "--script", "run.script"};
+    const bool piped = from == ScriptFrom::standard_input;
+    std::vector<std::string> words = {program, "--headless", "--script",
+                                      piped ? "-" : "run.script"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -112,7 +114,7 @@ RunResult ProgramRun::run(const std::string& script, const std::vector<std::stri
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, piped ? "run.script" : "/dev/null", O_RDONLY, 0);
     if (output == Output::terminal) {
         EXPECT_GE(terminal.slave, 0) << "no pseudo-terminal";
         posix_spawn_file_actions_adddup2(&actions, terminal.slave, 1);

@@ -10,6 +10,7 @@ namespace host_tests {
 
 enum class Data { none, font_only, all }; // DATA files copied in
 enum class Output { file, terminal };     // where standard output goes
+enum class ScriptFrom { file, standard_input };
 
 struct RunResult {
     int status = -1;          // exit status, or -1 when it did not exit normally
@@ -25,9 +26,11 @@ class ProgramRun {
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     // Copies the DATA files in, writes the script as run.script and runs
-    // `vellumark --headless --script run.script` with the extra arguments.
+    // `vellumark --headless --script run.script` (or `--script -` with the
+    // script on standard input) with the extra arguments.
     RunResult run(const std::string& script, const std::vector<std::string>& args = {},
-                  Data data = Data::none, Output output = Output::file);
+                  Data data = Data::none, Output output = Output::file,
+                  ScriptFrom from = ScriptFrom::file);
     const std::filesystem::path& dir() const { return dir_; }
     // A file the run left in its folder; empty when there is none.
     std::string file(const std::string& name) const;

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -18,6 +19,7 @@ using host_tests::Data;
 using host_tests::Output;
 using host_tests::ProgramRun;
 using host_tests::RunResult;
+using host_tests::ScriptFrom;
 
 constexpr char kEditorScript[] = "key enter\npasses 3\nkey esc\n";
 
@@ -76,6 +78,17 @@ std::string farewell_bytes() {
     return s;
 }
 
+// Width and height from a PNG's header, or 0 x 0 when it is not one.
+std::pair<uint32_t, uint32_t> png_size(const std::string& png) {
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+    auto word = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<uint8_t>(png[at + k]);
+        return v;
+    };
+    return {word(16), word(20)};
+}
+
 TEST(ScriptedRun, EnterAtOnceChoosesCardFiveAfterEveryDataFileIsRead) {
     ProgramRun p;
     const RunResult r = p.run("key enter\n", {"--trace", "trace.txt"}, Data::all);
@@ -93,6 +106,26 @@ TEST(ScriptedRun, EnterAtOnceChoosesCardFiveAfterEveryDataFileIsRead) {
     ASSERT_LT(mode_set, trace.size()) << "no VESA mode call in the trace";
     EXPECT_GT(opens, 0u);
     EXPECT_LT(last_open, mode_set) << "files are read while still in text mode";
+}
+
+TEST(ScriptedRun, CaptureShowsTheLinesOfTheChosenMode) {
+    struct Case {
+        const char* keys;
+        const char* call;
+        uint32_t lines;
+    };
+    const Case cases[] = {
+        {"key enter\n", "int10 ax=4F02 bx=0100", 400},
+        {"key down\nkey enter\n", "int10 ax=4F02 bx=0101", 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        ProgramRun p;
+        const std::string script = std::string(c.keys) + "passes 2\ncapture shot.png\nkey esc\n";
+        EXPECT_EQ(p.run(script, {"--trace", "trace.txt"}, Data::all).status, 0);
+        EXPECT_NE(p.file("trace.txt").find(std::string(c.call) + "\n"), std::string::npos);
+        EXPECT_EQ(png_size(p.file("shot.png")), std::make_pair(640u, c.lines));
+    }
 }
 
 TEST(ScriptedRun, EscAtOnceEndsWithStatusZeroOpeningNothingOnAClearedScreen) {
@@ -236,6 +269,16 @@ TEST(ScriptedRun, ExitStatusesOfTheProgramAndTheHarness) {
     }
 }
 
+TEST(ScriptedRun, ScriptCanComeFromStandardInput) {
+    ProgramRun good, bad;
+    EXPECT_EQ(
+        good.run(kEditorScript, {}, Data::all, Output::file, ScriptFrom::standard_input).status, 0);
+    const RunResult r = bad.run("key esc\n\nkey nosuch\n", {}, Data::none, Output::file,
+                                ScriptFrom::standard_input);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_NE(r.stderr_text.find("line 3"), std::string::npos) << r.stderr_text;
+}
+
 TEST(ScriptedRun, BadScriptLineStopsTheRunBeforeTheProgramStarts) {
     ProgramRun p;
     const RunResult r =
@@ -277,6 +320,7 @@ TEST(ScriptedRun, SameScriptGivesByteIdenticalDumps) {
     EXPECT_EQ(first.file("screen.vram").size(), 4u * 65536u);
     EXPECT_EQ(first.file("screen.dac").size(), 768u);
     EXPECT_EQ(first.file("screen.text").size(), 4000u);
+    EXPECT_EQ(png_size(first.file("end.png")), std::make_pair(640u, 400u)) << "80 x 25 cells";
     const std::string vram = first.file("screen.vram");
     EXPECT_GT(std::set<char>(vram.begin(), vram.end()).size(), 4u) << "the editor screen is drawn";
 }
