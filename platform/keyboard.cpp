@@ -40,7 +40,7 @@ bool dos_key_ready(Machine& m) {
 uint8_t dos_key_read(Machine& m) {
     m.trace_line("int21 ah=07");
     if (m.dos.pending_scan >= 0) {
-        m.input(InputCall::key_status);
+        m.input(InputCall::key_read);
         const uint8_t scan = static_cast<uint8_t>(m.dos.pending_scan);
         m.dos.pending_scan = -1;
         return scan;

@@ -66,6 +66,8 @@ struct Dac {
     uint8_t read_index = 0;
     uint8_t write_component = 0;
     uint8_t read_component = 0;
+    uint8_t latch[3] = {}; // components of the entry being written
+    bool reading = false;  // the last selection was for reading (3C7h)
     DacReadIndexRule rule = DacReadIndexRule::before_write_index;
     uint32_t data_writes = 0;
     uint32_t data_reads = 0;
@@ -177,8 +179,9 @@ struct Console {
 };
 
 enum class InputCall {
-    key_status, // DOS 0Bh, BIOS 16h/01h: the polls of a running program
-    key_wait,   // DOS 07h, BIOS 16h/00h with no key buffered: called until one is
+    key_status, // DOS 0Bh: the poll of a running program, once per editor pass
+    key_wait,   // DOS 07h, BIOS 16h/00h: called until a key is buffered
+    key_read,   // DOS 07h handing over the second code of an extended key
     mouse,      // INT 33h
 };
 

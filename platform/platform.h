@@ -54,7 +54,7 @@ inline uint8_t low(uint16_t word) {
 // INT 10h video BIOS: 00h set mode, 4Fh VESA, vendor mode calls, 01h cursor
 // shape, 02h/03h cursor position, 08h/09h character and attribute, 0Fh mode.
 void int10(Regs& regs);
-// INT 16h keyboard BIOS: 00h wait for and read a key word, 01h peek, 05h store.
+// INT 16h keyboard BIOS: 00h (and 10h) wait for and read a key word, 05h store.
 void int16(Regs& regs);
 // INT 33h mouse driver: 03h button status, 0Bh motion counters.
 void int33(Regs& regs);

@@ -48,9 +48,12 @@ void crtc_write(Vga& vga, uint8_t value) {
 
 void dac_data_write(Dac& dac, uint8_t value) {
     ++dac.data_writes;
-    dac.rgb[dac.write_index * 3 + dac.write_component] = value & 0x3F;
+    // The DAC holds the components until the third arrives, then writes the
+    // entry as a whole.
+    dac.latch[dac.write_component] = value & 0x3F;
     if (++dac.write_component == 3) {
-        dac.set_entry(dac.write_index, &dac.rgb[dac.write_index * 3]);
+        for (int c = 0; c < 3; ++c) dac.rgb[dac.write_index * 3 + c] = dac.latch[c];
+        dac.set_entry(dac.write_index, dac.latch);
         dac.write_component = 0;
         ++dac.write_index;
     }
@@ -108,12 +111,14 @@ void vga_port_write(Vga& vga, uint16_t port, uint8_t value) {
         vga.dac.read_index = value;
         vga.dac.write_index = static_cast<uint8_t>(value + 1);
         vga.dac.read_component = vga.dac.write_component = 0;
+        vga.dac.reading = true;
         break;
     case kPortDacWriteIndex:
         vga.dac.write_index = value;
         if (vga.dac.rule == DacReadIndexRule::before_write_index)
             vga.dac.read_index = static_cast<uint8_t>(value - 1);
         vga.dac.read_component = vga.dac.write_component = 0;
+        vga.dac.reading = false;
         break;
     case kPortDacData:
         dac_data_write(vga.dac, value);
@@ -138,6 +143,8 @@ uint8_t vga_port_read(Vga& vga, uint16_t port) {
         return vga.crtc.index;
     case kPortCrtcData:
         return (vga.crtc.index & 0x1F) < 25 ? vga.crtc.regs[vga.crtc.index & 0x1F] : 0xFF;
+    case kPortDacReadIndex: // the DAC state: 3 after a read selection, 0 after a write one
+        return vga.dac.reading ? 0x03 : 0x00;
     case kPortDacWriteIndex:
         return vga.dac.write_index;
     case kPortDacData:
