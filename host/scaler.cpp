@@ -52,9 +52,10 @@ void MickeyCounter::Axis::set(int64_t n, int64_t d) {
 }
 
 int MickeyCounter::Axis::step(int delta) {
+    // Whole mickeys go out, the rest waits: the steps always add up to the
+    // whole part of the motion so far, the same in both directions.
     rest += static_cast<int64_t>(delta) * num;
-    int64_t q = rest / den;
-    if (rest % den != 0 && rest < 0) --q; // rounds down, so that the sum stays exact
+    const int64_t q = rest / den;
     rest -= q * den;
     return static_cast<int>(q);
 }

@@ -59,6 +59,9 @@ constexpr int kLooksAfterInput = 8;
 constexpr int kPollWaitMs = 1;
 // A program waiting for a key still has the cursor to blink.
 constexpr milliseconds kKeyWaitMax(50);
+// A mouse reports its buttons some 40 times a second, so a click is down
+// for at least that long, long enough for a polling program to see it.
+constexpr milliseconds kShortestClick(25);
 
 uint16_t button_bit(uint8_t sdl_button) {
     switch (sdl_button) {
@@ -159,8 +162,9 @@ class WindowHost final : public platform::Host {
     }
 
     void input(platform::Machine& m, platform::InputCall call) override {
-        const bool news = pump(m);
+        bool news = pump(m);
         const Clock::time_point now = Clock::now();
+        news |= late_releases(m, now);
         const bool presented = look(m, now);
         if (call == platform::InputCall::key_wait && m.keyboard.empty()) {
             // The program waits for a key: sleep until an event or the next look.
@@ -346,6 +350,10 @@ class WindowHost final : public platform::Host {
                 return false;
             }
             if (!(m.mouse.buttons & bit)) return false;
+            if (Clock::now() - pressed_at_[bit >> 1] < kShortestClick) {
+                late_release_ |= bit;
+                return false;
+            }
             m.mouse.buttons &= static_cast<uint16_t>(~bit);
             return true;
         }
@@ -360,7 +368,21 @@ class WindowHost final : public platform::Host {
             if (!mickeys_.pixel_at(e.x, e.y, &px, &py)) return false;
         }
         m.mouse.buttons |= bit;
+        pressed_at_[bit >> 1] = Clock::now();
+        late_release_ &= static_cast<uint16_t>(~bit);
         return true;
+    }
+
+    // Releases of short clicks, once the buttons were down long enough.
+    bool late_releases(platform::Machine& m, Clock::time_point now) {
+        bool news = false;
+        for (uint16_t bit = 1; bit <= 4; bit <<= 1)
+            if ((late_release_ & bit) && now - pressed_at_[bit >> 1] >= kShortestClick) {
+                late_release_ &= static_cast<uint16_t>(~bit);
+                m.mouse.buttons &= static_cast<uint16_t>(~bit);
+                news = true;
+            }
+        return news;
     }
 
     // ---- the front end's commands ----------------------------------------
@@ -374,7 +396,7 @@ class WindowHost final : public platform::Host {
         if (!on) {
             // Buttons held at the release would stay down in the model.
             m.mouse.buttons = 0;
-            swallowed_ = 0;
+            swallowed_ = late_release_ = 0;
         }
         update_title(Clock::now());
     }
@@ -598,7 +620,9 @@ class WindowHost final : public platform::Host {
     MickeyCounter mickeys_;
     bool captured_ = false;
     bool cursor_shown_ = true;
-    uint16_t swallowed_ = 0; // buttons whose release belongs to the front end
+    uint16_t swallowed_ = 0;    // buttons whose release belongs to the front end
+    uint16_t late_release_ = 0; // buttons released before kShortestClick
+    Clock::time_point pressed_at_[3] = {}; // by button bit: 1, 2 and 4 at 0, 1 and 2
     int text_scan_ = -1;     // the scan code for the character the last key types
     bool key_taken_ = false; // the last key gave its word: drop its text
     std::string title_ = kTitle;
