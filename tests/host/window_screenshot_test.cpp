@@ -1,0 +1,102 @@
+// The window's screenshots: their numbered names and the pixel aspect they
+// record.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "host/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenshotFolder : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vellumark-shots-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    void touch(const std::string& name) { std::ofstream(folder / name) << "x"; }
+    std::string next() { return fs::path(host::next_screenshot_path(folder.string())).filename(); }
+    fs::path folder;
+};
+
+TEST_F(ScreenshotFolder, NumbersFollowTheHighestPresent) {
+    EXPECT_EQ(next(), "vellumark-0001.png");
+    touch("vellumark-0001.png");
+    EXPECT_EQ(next(), "vellumark-0002.png");
+    touch("vellumark-0007.png");
+    // Names that are not screenshots of this form do not count.
+    for (const char* other : {"vellumark-12.png", "vellumark-00a9.png", "vellumark-0099.jpg",
+                              "other-0500.png", "vellumark-0300.png.txt"})
+        touch(other);
+    EXPECT_EQ(next(), "vellumark-0008.png");
+    touch("vellumark-9999.png");
+    EXPECT_EQ(next(), "vellumark-10000.png");
+    touch("vellumark-10000.png");
+    EXPECT_EQ(next(), "vellumark-10001.png");
+}
+
+TEST_F(ScreenshotFolder, AMissingFolderStartsAtOne) {
+    EXPECT_EQ(fs::path(host::next_screenshot_path((folder / "none").string())).filename(),
+              "vellumark-0001.png");
+}
+
+struct AspectCase {
+    host::Size frame;
+    host::Aspect aspect;
+    int x, y;
+};
+
+TEST(WindowScreenshot, PixelAspectOfEachMode) {
+    const AspectCase cases[] = {
+        {{640, 400}, host::Aspect::four_by_three, 5, 6},
+        {{640, 480}, host::Aspect::four_by_three, 1, 1},
+        {{720, 400}, host::Aspect::four_by_three, 20, 27},
+        {{640, 400}, host::Aspect::square, 1, 1},
+        {{720, 400}, host::Aspect::square, 1, 1},
+    };
+    for (const AspectCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.w << "x" << c.frame.h);
+        int x = 0, y = 0;
+        host::screenshot_aspect(c.frame, c.aspect, &x, &y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+}
+
+TEST_F(ScreenshotFolder, TheFileRecordsPixelsTallerThanWide) {
+    host::Frame frame;
+    frame.width = 640;
+    frame.height = 400;
+    frame.pixels.assign(640 * 400, 0xFF000000u);
+    int ax = 0, ay = 0;
+    host::screenshot_aspect({640, 400}, host::Aspect::four_by_three, &ax, &ay);
+    const std::string path = (folder / "shot.png").string();
+    ASSERT_TRUE(host::write_png(path, frame, ax, ay));
+
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    ASSERT_FALSE(setjmp(png_jmpbuf(png)));
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 per_x = 0, per_y = 0;
+    int unit = -1;
+    ASSERT_TRUE(png_get_pHYs(png, info, &per_x, &per_y, &unit));
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    // Pixels per unit: fewer fit across than down, so each is 5 wide, 6 high.
+    EXPECT_EQ(unit, PNG_RESOLUTION_UNKNOWN);
+    EXPECT_EQ(per_x, 6u);
+    EXPECT_EQ(per_y, 5u);
+}
+
+} // namespace
