@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The program in its window under Xvfb, driven with xdotool as a user would:
+# Enter in the menu, a click to capture the mouse, the pointer moved onto
+# LOAD RAW of the PICTURE panel and clicked, a Ctrl+F5 screenshot whose help
+# line must match the harness's capture of the same clicks, then Esc: exit
+# status 0 and the farewell notice on the terminal. A second run with
+# standard output redirected must find the notice there.
+#   window_e2e.sh VELLUMARK PNG_REGION DATA_DIR
+set -euo pipefail
+
+vellumark=$(realpath "$1") png_region=$(realpath "$2") data=$(realpath "$3")
+
+for tool in xvfb-run xdotool script; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 77
+  fi
+done
+
+# A screen of 1920x1080 makes the window 2x the editor's 4:3 shape.
+if [ -z "${VELLUMARK_E2E_DISPLAY:-}" ]; then
+  export VELLUMARK_E2E_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash ${VELLUMARK_E2E_TRACE:+-x} "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir "$work/DATA"
+cp "$data"/* "$work/DATA/"
+cd "$work"
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.2
+  done
+}
+
+# ---- the harness's picture of the same clicks ------------------------------
+"$vellumark" --headless --script - >/dev/null <<'SCRIPT'
+key enter
+passes 2
+move -70 276
+passes 2
+press left
+passes 2
+release left
+passes 2
+capture harness.png
+key esc
+SCRIPT
+# The help line's area: the clicked button's handle at (0, 20), its help text
+# at (0, 40).
+help_area=(0 20 200 30)
+
+# ---- the window, with a terminal as standard output --------------------------
+script -qec "$vellumark" terminal.txt >/dev/null </dev/null &
+pid=$!
+
+window=
+find_window() { window=$(xdotool search --name '^Vellumark' 2>/dev/null | head -1) && [ -n "$window" ]; }
+wait_for 30 find_window || fail "no window appeared"
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 1280x960 ] || fail "the window is $geometry, not 2x the 4:3 shape (1280x960)"
+xdotool windowfocus "$window"
+
+# Ctrl+F5; the screenshot's path in $shot once the title says it is saved.
+shopt -s nullglob
+shot=
+screenshot() {
+  local files=(screenshots/vellumark-*.png)
+  shot=screenshots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
+  xdotool key ctrl+F5
+  saved() { xdotool getwindowname "$window" | grep -qF "saved $shot"; }
+  wait_for 10 saved || fail "no notice of $shot in the title: $(xdotool getwindowname "$window")"
+  [ -f "$shot" ] || fail "the title names $shot, which is not there"
+}
+editor_shown() {
+  screenshot
+  [ "$("$png_region" info "$shot")" = "640 400 6 5" ]
+}
+
+screenshot
+info=$("$png_region" info "$shot")
+[ "$info" = "720 400 27 20" ] || fail "the menu's screenshot is '$info', not 720x400 at 20:27"
+
+xdotool key Return
+wait_for 30 editor_shown || fail "the editor did not come up (last screenshot: $info)"
+if "$png_region" same "$shot" harness.png "${help_area[@]}" >/dev/null; then
+  fail "the help line shows before any click: the comparison would prove nothing"
+fi
+
+# The first click captures the mouse and does not reach the program.
+xdotool mousemove --window "$window" 640 480
+xdotool click 1
+captured() { xdotool getwindowname "$window" | grep -q "Ctrl+F10 releases the mouse"; }
+wait_for 10 captured || fail "the click did not capture the mouse: $(xdotool getwindowname "$window")"
+# (-70, 276) emulated pixels: 2 window pixels a column, 2.4 a line.
+xdotool mousemove_relative -- -140 663
+sleep 0.5
+xdotool click 1
+help_shown() {
+  screenshot
+  "$png_region" same "$shot" harness.png "${help_area[@]}" >/dev/null
+}
+wait_for 15 help_shown ||
+  fail "the help line differs from the harness's: $("$png_region" same "$shot" harness.png "${help_area[@]}")"
+
+xdotool key Escape
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -q "This program HASN'T been developed yet!" terminal.txt ||
+  fail "no farewell notice on the terminal"
+grep -q -- "-= Vellumark v0.1 =-" terminal.txt || fail "no title line on the terminal"
+
+# ---- standard output redirected: the notice goes there ----------------------
+"$vellumark" >redirected.txt </dev/null &
+pid=$!
+wait_for 30 find_window || fail "no window appeared for the second run"
+xdotool windowfocus "$window"
+xdotool key Return
+sleep 1
+editor() { screenshot && [ "$("$png_region" info "$shot" | cut -d' ' -f1-2)" = "640 400" ]; }
+wait_for 30 editor || fail "the editor did not come up in the second run"
+xdotool key Escape
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status with standard output redirected"
+grep -q "This program HASN'T been developed yet!" redirected.txt ||
+  fail "no farewell notice in the redirected output"
+if grep -q $'\e\\[' redirected.txt; then fail "the screen was printed into a redirected output"; fi
+
+echo "window end to end: all checks passed"
