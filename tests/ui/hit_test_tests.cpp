@@ -15,7 +15,7 @@ constexpr int kPointer = 3; // a solid 3x3 pointer
 constexpr uint16_t kMomentary = BTN_PRESSABLE | BTN_CLICK_ONLY;
 constexpr uint16_t kToggle = BTN_PRESSABLE | BTN_CLICK_ONLY | BTN_TOGGLE;
 
-struct Spec {
+struct ButtonAt {
     int16_t x, y, w, h;
     uint16_t flags;
 };
@@ -30,7 +30,7 @@ struct Poll {
 
 struct Scenario {
     const char* name;
-    std::vector<Spec> buttons;
+    std::vector<ButtonAt> buttons;
     std::vector<Poll> polls;
     ButtonHandle toggle_hidden = 0; // BTN_HIDDEN toggled in after registration
 };
@@ -52,16 +52,16 @@ class HitTest : public UiTest, public testing::WithParamInterface<Scenario> {
         pointer_save_under();
         pointer_draw();
     }
-    void add(const Spec& s) {
+    void add(const ButtonAt& s) {
         const size_t i = faces.size() / 2;
         faces.emplace_back(static_cast<size_t>(s.w * s.h), static_cast<uint8_t>(30 + 2 * i));
         faces.emplace_back(static_cast<size_t>(s.w * s.h), static_cast<uint8_t>(31 + 2 * i));
     }
     // Each shown button's rectangle holds the face of its state, under the
     // pointer where the pointer lies on it.
-    void expect_faces(const std::vector<Spec>& specs) {
-        for (size_t i = 0; i < specs.size(); ++i) {
-            const Spec& s = specs[i];
+    void expect_faces(const std::vector<ButtonAt>& layout) {
+        for (size_t i = 0; i < layout.size(); ++i) {
+            const ButtonAt& s = layout[i];
             if (s.flags & BTN_HIDDEN) continue;
             const Button& b = *button_registry.slots[i + 1];
             const int face = 30 + 2 * static_cast<int>(i) + (b.state != 0);
@@ -80,14 +80,13 @@ class HitTest : public UiTest, public testing::WithParamInterface<Scenario> {
 TEST_P(HitTest, Polls) {
     const Scenario& s = GetParam();
     faces.reserve(2 * s.buttons.size());
-    for (const Spec& spec : s.buttons) {
-        add(spec);
+    for (const ButtonAt& at : s.buttons) {
+        add(at);
         Button* b = nullptr;
         const auto& up = faces[faces.size() - 2];
         const auto& down = faces.back();
-        ASSERT_EQ(button_create(&b, spec.x, spec.y, spec.w, spec.h, up.data(), down.data(),
-                                spec.flags, 0, ""),
-                  1);
+        ASSERT_EQ(
+            button_create(&b, at.x, at.y, at.w, at.h, up.data(), down.data(), at.flags, 0, ""), 1);
         button_register(b);
     }
     if (s.toggle_hidden) button_toggle_flags(s.toggle_hidden, BTN_HIDDEN);
@@ -112,8 +111,8 @@ TEST_P(HitTest, Polls) {
 
 // One button at 100..119 x 100..109; (110, 104) lies inside it, (300, 300)
 // on the background.
-const Spec kOne = {100, 100, 20, 10, kMomentary};
-const Spec kOneToggle = {100, 100, 20, 10, kToggle};
+const ButtonAt kOne = {100, 100, 20, 10, kMomentary};
+const ButtonAt kOneToggle = {100, 100, 20, 10, kToggle};
 constexpr int16_t kIn = 110, kOut = 300;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,13 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Button 1 is reported whenever the pointer lies on it (no BTN_CLICK_ONLY);
 // button 2, 200..219 x 100..109, only by a click.
-const Spec kReported = {100, 100, 20, 10, BTN_PRESSABLE};
-const Spec kClickOnly = {200, 100, 20, 10, kMomentary};
+const ButtonAt kReported = {100, 100, 20, 10, BTN_PRESSABLE};
+const ButtonAt kClickOnly = {200, 100, 20, 10, kMomentary};
 
 // Button 1 is hidden in front of button 2, 110..129 x 100..109: (112, 104)
 // lies on both, (125, 104) on button 2 alone.
-const Spec kHidden = {100, 100, 20, 10, kMomentary | BTN_HIDDEN};
-const Spec kBehind = {110, 100, 20, 10, BTN_PRESSABLE};
+const ButtonAt kHidden = {100, 100, 20, 10, kMomentary | BTN_HIDDEN};
+const ButtonAt kBehind = {110, 100, 20, 10, BTN_PRESSABLE};
 
 INSTANTIATE_TEST_SUITE_P(
     Kit, HitTest,
