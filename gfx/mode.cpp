@@ -37,7 +37,7 @@ void set_graphics_mode(int16_t card, uint16_t ax, uint16_t bx) {
     vga_write_register(CRTC_INDEX, CRTC_MODE_CONTROL, 0xE3); // byte addressing
     vga_write_register(CRTC_INDEX, CRTC_UNDERLINE, 0x00);    // doubleword addressing off
     vga_write_register(SEQ_INDEX, SEQ_MAP_MASK, 0x0F);
-    for (uint16_t i = 0; i < 16000; ++i) platform::a000_store32(static_cast<uint16_t>(i << 2), 0);
+    platform::a000_fill32(0, 0, 16000); // 16,000 dword stores from offset 0
 }
 
 void set_text_mode() {
@@ -48,9 +48,7 @@ void set_text_mode() {
 
 void clear_screen(uint8_t colour) {
     vga_write_register(SEQ_INDEX, SEQ_MAP_MASK, 0x0F);
-    const uint32_t quad = colour * 0x01010101u;
-    for (uint16_t i = 0; i < 16000; ++i)
-        platform::a000_store32(static_cast<uint16_t>(i << 2), quad);
+    platform::a000_fill32(0, colour * 0x01010101u, 16000); // as one REP STOSD
 }
 
 void clear_window_b000(uint8_t colour) {

@@ -1,5 +1,7 @@
 // Video memory as the CPU reaches it through the A000h, B000h and B800h
 // windows.
+#include <bit>
+
 #include "platform/machine.h"
 
 namespace platform {
@@ -20,18 +22,27 @@ bool chain4(const Vga& vga) {
     return (vga.seq[kSeqMemoryMode] & kMemoryModeChain4) != 0;
 }
 
+// Map mask bit p as a byte of ones at byte p.
+uint32_t plane_bytes(uint8_t map_mask) {
+    const uint32_t m = map_mask & 0x0Fu;
+    return ((m | m << 7 | m << 14 | m << 21) & 0x01010101u) * 0xFFu;
+}
+
 // A store at plane offset `offset` through the map mask, chain-4 aware: with
 // chain-4 on, the low two address bits pick the plane and the byte lands at
 // the offset with those bits cleared.
 void plane_store(Vga& vga, uint16_t offset, uint8_t value) {
-    const uint8_t mask = vga.seq[kSeqMapMask];
+    uint32_t mask = plane_bytes(vga.seq[kSeqMapMask]);
+    uint32_t at = offset * 4u;
     if (chain4(vga)) {
-        const int plane = offset & 3;
-        if (mask & (1 << plane)) vga.vram[(offset & 0xFFFC) * 4u + plane] = value;
-        return;
+        mask &= 0xFFu << (8 * (offset & 3));
+        at = (offset & 0xFFFCu) * 4u;
     }
-    for (int p = 0; p < 4; ++p)
-        if (mask & (1 << p)) vga.vram[offset * 4u + p] = value;
+    uint8_t* cell = vga.vram.data() + at;
+    uint32_t old;
+    std::memcpy(&old, cell, 4);
+    const uint32_t merged = detail::masked_cell(old, value, mask);
+    std::memcpy(cell, &merged, 4);
 }
 
 uint8_t plane_load(const Vga& vga, uint16_t offset) {
@@ -58,12 +69,15 @@ Vga::Vga() : vram(4u * 65536u, 0) {
 }
 
 void Vga::update_window() {
-    window.vram = vram.data();
-    window.write_mask = 0;
-    for (int p = 0; p < 4; ++p)
-        if (seq[kSeqMapMask] & (1 << p)) window.write_mask |= 0xFFu << (8 * p);
-    window.read_shift = 8u * (gc[kGcReadMapSelect] & 3);
-    window.planar = !chain4(*this) && a000_decoded(*this);
+    uint8_t* const planes = vram.data();
+    const bool planar = !chain4(*this) && a000_decoded(*this);
+    const uint8_t map_mask = seq[kSeqMapMask] & 0x0F;
+    const bool one_plane = map_mask != 0 && (map_mask & (map_mask - 1)) == 0;
+    window.vram = planes;
+    window.planar = planar ? planes : nullptr;
+    window.write_plane = planar && one_plane ? planes + std::countr_zero(map_mask) : nullptr;
+    window.read_plane = planar ? planes + (gc[kGcReadMapSelect] & 3) : nullptr;
+    window.write_mask = plane_bytes(map_mask);
 }
 
 namespace detail {

@@ -11,41 +11,111 @@ namespace platform {
 // state that the sequencer and graphics controller registers select. The
 // four planes are interleaved: byte 4 * offset + p is plane p at `offset`,
 // which is also the order in which the unchained screen shows the pixels.
+//
+// While chain-4 is off and A000h is decoded, `planar` is the planes and the
+// accesses below take it directly; otherwise it is null and they go through
+// the model's general decoding.
 struct VgaWindow {
-    uint8_t* vram = nullptr; // 4 x 65,536 bytes
-    uint32_t write_mask = 0; // map mask, one byte of ones per enabled plane
-    uint32_t read_shift = 0; // 8 x read map select
-    bool planar = false;     // chain-4 off and A000h decoded: the fast path
+    uint8_t* vram = nullptr;        // 4 x 65,536 bytes
+    uint8_t* planar = nullptr;      // vram, or null when the window is not planar
+    uint8_t* write_plane = nullptr; // planar + p when the map mask enables plane p alone
+    uint8_t* read_plane = nullptr;  // planar + the plane that read map select names
+    uint32_t write_mask = 0;        // map mask, one byte of ones per enabled plane
 };
 
 namespace detail {
 extern VgaWindow* a000;
 void a000_store8_slow(uint16_t offset, uint8_t value);
 uint8_t a000_load8_slow(uint16_t offset);
+
+// The four plane bytes at one offset, with the map mask applied: the planes
+// it enables take `value`, the others keep `old`.
+inline uint32_t masked_cell(uint32_t old, uint8_t value, uint32_t write_mask) {
+    return old ^ ((old ^ (value * 0x01010101u)) & write_mask);
+}
+
+// The 16 plane bytes of a dword store at offsets o..o+3 (byte k of the
+// dword in the four planes of o+k), as two halves, low half first.
+inline void dword_cells(uint32_t value, uint64_t* low, uint64_t* high) {
+    const uint64_t v = value;
+    *low = ((v & 0xFF) | (v & 0xFF00) << 24) * 0x01010101u;
+    *high = ((v >> 16 & 0xFF) | (v >> 16 & 0xFF00) << 24) * 0x01010101u;
+}
+
+// Stores the halves at `cells` through the map mask, doubled to 64 bits.
+inline void store_cells(uint8_t* cells, uint64_t low, uint64_t high, uint64_t write_mask) {
+    if (write_mask != ~0ull) { // not all planes: the others keep their bytes
+        uint64_t old[2];
+        std::memcpy(old, cells, 16);
+        low = old[0] ^ ((old[0] ^ low) & write_mask);
+        high = old[1] ^ ((old[1] ^ high) & write_mask);
+    }
+    std::memcpy(cells, &low, 8);
+    std::memcpy(cells + 8, &high, 8);
+}
 } // namespace detail
 
 inline void a000_store8(uint16_t offset, uint8_t value) {
-    VgaWindow& w = *detail::a000;
-    if (!w.planar) return detail::a000_store8_slow(offset, value);
-    uint8_t* cell = w.vram + static_cast<uint32_t>(offset) * 4;
+    const VgaWindow& w = *detail::a000;
+    if (uint8_t* const plane = w.write_plane) {
+        plane[static_cast<uint32_t>(offset) * 4] = value;
+        return;
+    }
+    uint8_t* const planes = w.planar;
+    if (!planes) return detail::a000_store8_slow(offset, value);
+    uint8_t* cell = planes + static_cast<uint32_t>(offset) * 4;
     uint32_t old;
     std::memcpy(&old, cell, 4);
-    const uint32_t merged = (old & ~w.write_mask) | ((value * 0x01010101u) & w.write_mask);
+    const uint32_t merged = detail::masked_cell(old, value, w.write_mask);
     std::memcpy(cell, &merged, 4);
 }
 
 inline void a000_store32(uint16_t offset, uint32_t value) {
-    // A dword store is four byte stores at consecutive offsets, low byte first.
-    for (int k = 0; k < 4; ++k)
-        a000_store8(static_cast<uint16_t>(offset + k), static_cast<uint8_t>(value >> (8 * k)));
+    // A dword store is four byte stores at consecutive offsets, low byte
+    // first: in the planes, four whole cells of 16 bytes, unless the offsets
+    // wrap past FFFFh.
+    const VgaWindow& w = *detail::a000;
+    uint8_t* const planes = w.planar;
+    if (!planes || offset > 0xFFFC) {
+        for (int k = 0; k < 4; ++k)
+            a000_store8(static_cast<uint16_t>(offset + k), static_cast<uint8_t>(value >> (8 * k)));
+        return;
+    }
+    uint64_t low, high;
+    detail::dword_cells(value, &low, &high);
+    detail::store_cells(planes + static_cast<uint32_t>(offset) * 4, low, high,
+                        w.write_mask * 0x0000000100000001ull);
+}
+
+// REP STOSD: `count` dword stores of `value` at offset, offset + 4, ...,
+// each as a000_store32 makes it.
+inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
+    const VgaWindow& w = *detail::a000;
+    uint8_t* const planes = w.planar;
+    if (!planes || static_cast<uint32_t>(offset) + 4u * count > 0x10000) {
+        for (uint16_t i = 0; i < count; ++i)
+            a000_store32(static_cast<uint16_t>(offset + 4 * i), value);
+        return;
+    }
+    // The stores reach nothing but the planes, so the mask and the cell
+    // pattern hold for the whole run.
+    uint8_t* cells = planes + static_cast<uint32_t>(offset) * 4;
+    const uint32_t write_mask = w.write_mask;
+    if (write_mask == 0xFFFFFFFFu && value == (value & 0xFF) * 0x01010101u) {
+        // One byte in every plane of every offset.
+        std::memset(cells, static_cast<uint8_t>(value), 16u * count);
+        return;
+    }
+    uint64_t low, high;
+    detail::dword_cells(value, &low, &high);
+    for (uint16_t i = 0; i < count; ++i, cells += 16)
+        detail::store_cells(cells, low, high, write_mask * 0x0000000100000001ull);
 }
 
 inline uint8_t a000_load8(uint16_t offset) {
-    VgaWindow& w = *detail::a000;
-    if (!w.planar) return detail::a000_load8_slow(offset);
-    uint32_t cell;
-    std::memcpy(&cell, w.vram + static_cast<uint32_t>(offset) * 4, 4);
-    return static_cast<uint8_t>(cell >> w.read_shift);
+    const VgaWindow& w = *detail::a000;
+    if (const uint8_t* const plane = w.read_plane) return plane[static_cast<uint32_t>(offset) * 4];
+    return detail::a000_load8_slow(offset);
 }
 
 } // namespace platform
