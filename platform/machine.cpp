@@ -80,9 +80,10 @@ void Mouse::move(int dx, int dy) {
     // The driver's counters are 16-bit and wrap.
     motion_x = static_cast<int16_t>(static_cast<uint16_t>(motion_x) + static_cast<uint16_t>(dx));
     motion_y = static_cast<int16_t>(static_cast<uint16_t>(motion_y) + static_cast<uint16_t>(dy));
-    auto clamp = [](int v, int hi) { return v < 0 ? 0 : v > hi ? hi : v; };
-    x = static_cast<int16_t>(clamp(x + dx, 639));
-    y = static_cast<int16_t>(clamp(y + dy, 199));
+    // The position in 64 bits: a motion of any int size cannot overflow it.
+    auto clamp = [](int64_t v, int64_t hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+    x = static_cast<int16_t>(clamp(int64_t{x} + dx, 639));
+    y = static_cast<int16_t>(clamp(int64_t{y} + dy, 199));
 }
 
 void mouse_driver(Machine& m, Regs& regs) {

@@ -385,4 +385,28 @@ TEST_F(RobustnessTest, AFullKeyBufferRefusesStoresAndKeepsFifteenKeys) {
     EXPECT_TRUE(machine.keyboard.empty());
 }
 
+TEST_F(RobustnessTest, MotionOfAnySizeWrapsTheCountersAndClampsThePosition) {
+    struct Case {
+        int dx, dy;
+        int16_t x, y; // the driver's position after the motion, from (320, 100)
+    };
+    const Case cases[] = {
+        {INT_MAX, INT_MIN, 639, 0},
+        {INT_MIN, INT_MAX, 0, 199},
+        {65536, -65536, 639, 0},
+        {-1, 1, 319, 101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        machine.mouse = platform::Mouse{};
+        machine.mouse.move(c.dx, c.dy);
+        EXPECT_EQ(machine.mouse.x, c.x);
+        EXPECT_EQ(machine.mouse.y, c.y);
+        Regs r = regs(0x000B);
+        platform::int33(r);
+        EXPECT_EQ(r.cx, static_cast<uint16_t>(c.dx));
+        EXPECT_EQ(r.dx, static_cast<uint16_t>(c.dy));
+    }
+}
+
 } // namespace
