@@ -67,6 +67,12 @@ bool resolve_dos_name(const Machine& m, const char* name, bool create, std::stri
     return true;
 }
 
+Dos::~Dos() {
+    for (OpenFile& open : handles)
+        if (open.file) std::fclose(open.file);
+    for (const auto& stream : streams) std::fclose(stream->file);
+}
+
 bool dos_open_file(Machine& m, const char* name, uint16_t* handle) {
     std::string path;
     std::FILE* file =

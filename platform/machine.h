@@ -171,6 +171,13 @@ struct Dos {
     bool stdout_is_console = true;
     std::string current_directory = "."; // the host folder DOS calls the current one
     std::vector<std::unique_ptr<Stream>> streams;
+
+    Dos() = default;
+    Dos(const Dos&) = delete;
+    Dos& operator=(const Dos&) = delete;
+    // The files a program left open close with its machine, as DOS closes
+    // them when a process ends (every start-up failure ends with one open).
+    ~Dos();
 };
 
 struct Console {

@@ -228,6 +228,34 @@ TEST_F(RobustnessTest, NullStaleAndForeignStreamsGiveEndOfFileAndTouchNothing) {
     platform::stream_close(in);
 }
 
+TEST_F(RobustnessTest, TheMachineClosesTheFilesAProgramLeftOpen) {
+    // A program that ends with files open (every start-up failure does)
+    // gives them back with its machine, as DOS does when a process ends.
+    auto open_descriptors = [] {
+        int n = 0;
+        DIR* d = opendir("/proc/self/fd");
+        if (!d) return -1;
+        while (readdir(d)) ++n;
+        closedir(d);
+        return n;
+    };
+    const int before = open_descriptors();
+    ASSERT_GT(before, 0);
+    for (int round = 0; round < 3; ++round) {
+        auto other = std::make_unique<platform::Machine>(&host);
+        other->dos.current_directory = dir.string();
+        platform::attach(*other);
+        uint16_t h = 0;
+        ASSERT_TRUE(platform::dos_open("file.bin", &h));
+        ASSERT_NE(platform::stream_open("file.bin", "rb"), nullptr);
+        ASSERT_NE(platform::stream_open("out.bin", "wb"), nullptr);
+        EXPECT_GT(open_descriptors(), before);
+        platform::attach(machine);
+        other.reset();
+        EXPECT_EQ(open_descriptors(), before) << "round " << round;
+    }
+}
+
 // ---- memory windows --------------------------------------------------------------
 
 TEST_F(RobustnessTest, B800OffsetsUpTo0xFFFFWrapOntoTheEightPages) {
