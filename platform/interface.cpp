@@ -16,6 +16,7 @@ void dos_close_file(Machine& m, uint16_t handle);
 Stream* open_stream(Machine& m, const char* name, const char* mode);
 bool live_stream(const Machine& m, const Stream* s);
 void close_stream(Machine& m, Stream* s);
+void vga_port_write16(Vga& vga, uint16_t port, uint16_t value);
 
 namespace {
 
@@ -43,9 +44,7 @@ void out8(uint16_t port, uint8_t value) {
 }
 
 void out16(uint16_t port, uint16_t value) {
-    Vga& vga = attached().vga;
-    vga_port_write(vga, port, low(value));
-    vga_port_write(vga, static_cast<uint16_t>(port + 1), high(value));
+    vga_port_write16(attached().vga, port, value);
 }
 
 uint8_t in8(uint16_t port) {

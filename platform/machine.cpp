@@ -52,7 +52,7 @@ void Machine::trace_line(const char* format, ...) {
 
 void attach(Machine& machine) {
     current = &machine;
-    detail::a000 = &machine.vga.window;
+    detail::a000_owner = &machine.vga.window;
     machine.vga.update_window();
 }
 

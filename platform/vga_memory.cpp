@@ -7,8 +7,9 @@
 namespace platform {
 
 namespace detail {
-VgaWindow* a000 = nullptr;
-}
+VgaWindow a000;
+const VgaWindow* a000_owner = nullptr;
+} // namespace detail
 
 namespace {
 
@@ -73,11 +74,17 @@ void Vga::update_window() {
     const bool planar = !chain4(*this) && a000_decoded(*this);
     const uint8_t map_mask = seq[kSeqMapMask] & 0x0F;
     const bool one_plane = map_mask != 0 && (map_mask & (map_mask - 1)) == 0;
-    window.vram = planes;
-    window.planar = planar ? planes : nullptr;
-    window.write_plane = planar && one_plane ? planes + std::countr_zero(map_mask) : nullptr;
-    window.read_plane = planar ? planes + (gc[kGcReadMapSelect] & 3) : nullptr;
-    window.write_mask = plane_bytes(map_mask);
+    // Field by field into this adapter's window and, when it is the
+    // attached one, into the copy the inline accesses read.
+    auto fill = [&](VgaWindow& w) {
+        w.vram = planes;
+        w.planar = planar ? planes : nullptr;
+        w.write_plane = planar && one_plane ? planes + std::countr_zero(map_mask) : nullptr;
+        w.read_plane = planar ? planes + (gc[kGcReadMapSelect] & 3) : nullptr;
+        w.write_mask = plane_bytes(map_mask);
+    };
+    fill(window);
+    if (detail::a000_owner == &window) fill(detail::a000);
 }
 
 namespace detail {

@@ -129,6 +129,29 @@ void vga_port_write(Vga& vga, uint16_t port, uint8_t value) {
     }
 }
 
+void vga_port_write16(Vga& vga, uint16_t port, uint16_t value) {
+    // The low byte to the index port, the high byte to its data port: for
+    // the three index/data pairs, the index set and the register written.
+    switch (port) {
+    case kPortSeqIndex:
+        vga.seq.index = low(value);
+        sequencer_write(vga, high(value));
+        break;
+    case kPortGcIndex:
+        vga.gc.index = low(value);
+        graphics_write(vga, high(value));
+        break;
+    case kPortCrtcIndex:
+        vga.crtc.index = low(value);
+        crtc_write(vga, high(value));
+        break;
+    default:
+        vga_port_write(vga, port, low(value));
+        vga_port_write(vga, static_cast<uint16_t>(port + 1), high(value));
+        break;
+    }
+}
+
 uint8_t vga_port_read(Vga& vga, uint16_t port) {
     switch (port) {
     case kPortSeqIndex:

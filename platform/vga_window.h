@@ -24,7 +24,11 @@ struct VgaWindow {
 };
 
 namespace detail {
-extern VgaWindow* a000;
+// The attached machine's window, kept equal to that machine's own by
+// Vga::update_window and platform::attach, so that every access below
+// reads its state at one fixed address.
+extern VgaWindow a000;
+extern const VgaWindow* a000_owner;
 void a000_store8_slow(uint16_t offset, uint8_t value);
 uint8_t a000_load8_slow(uint16_t offset);
 
@@ -56,7 +60,7 @@ inline void store_cells(uint8_t* cells, uint64_t low, uint64_t high, uint64_t wr
 } // namespace detail
 
 inline void a000_store8(uint16_t offset, uint8_t value) {
-    const VgaWindow& w = *detail::a000;
+    const VgaWindow& w = detail::a000;
     if (uint8_t* const plane = w.write_plane) {
         plane[static_cast<uint32_t>(offset) * 4] = value;
         return;
@@ -74,7 +78,7 @@ inline void a000_store32(uint16_t offset, uint32_t value) {
     // A dword store is four byte stores at consecutive offsets, low byte
     // first: in the planes, four whole cells of 16 bytes, unless the offsets
     // wrap past FFFFh.
-    const VgaWindow& w = *detail::a000;
+    const VgaWindow& w = detail::a000;
     uint8_t* const planes = w.planar;
     if (!planes || offset > 0xFFFC) {
         for (int k = 0; k < 4; ++k)
@@ -90,7 +94,7 @@ inline void a000_store32(uint16_t offset, uint32_t value) {
 // REP STOSD: `count` dword stores of `value` at offset, offset + 4, ...,
 // each as a000_store32 makes it.
 inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
-    const VgaWindow& w = *detail::a000;
+    const VgaWindow& w = detail::a000;
     uint8_t* const planes = w.planar;
     if (!planes || static_cast<uint32_t>(offset) + 4u * count > 0x10000) {
         for (uint16_t i = 0; i < count; ++i)
@@ -113,7 +117,7 @@ inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
 }
 
 inline uint8_t a000_load8(uint16_t offset) {
-    const VgaWindow& w = *detail::a000;
+    const VgaWindow& w = detail::a000;
     if (const uint8_t* const plane = w.read_plane) return plane[static_cast<uint32_t>(offset) * 4];
     return detail::a000_load8_slow(offset);
 }
