@@ -18,14 +18,15 @@ constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) {
     return r | (g << 8) | (b << 16) | 0xFF000000u;
 }
 
-// A row of 640 pixels through the DAC.
-void convert_row(const uint8_t* __restrict src, uint32_t* __restrict out,
-                 const uint32_t* __restrict dac) {
-    for (int x = 0; x < 640; ++x) out[x] = dac[src[x]];
+// Pixels through the DAC.
+void convert(const uint8_t* __restrict src, uint32_t* __restrict out, size_t pixels,
+             const uint32_t* __restrict dac) {
+    for (size_t i = 0; i < pixels; ++i) out[i] = dac[src[i]];
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VELLUMARK_BYTE_PERMUTES 1
+#define VELLUMARK_PERMUTE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 // The same through AVX-512's byte permutes, 64 pixels at a time: the DAC
 // entries split into byte tables of red, green, blue and alpha, each looked
@@ -45,35 +46,56 @@ void split_dac(const uint32_t* dac, ByteTables* t) {
     }
 }
 
-template <bool kOpaque>
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
-convert_row_permutes(const uint8_t* src, uint32_t* out, const ByteTables& t) {
-    constexpr int kTables = kOpaque ? 3 : 4;
-    __m512i table[4][4];
-    for (int c = 0; c < kTables; ++c)
-        for (int q = 0; q < 4; ++q) table[c][q] = _mm512_load_si512(t.component[c] + 64 * q);
-    // Position 16k + 4j + i takes pixel 16j + 4k + i.
-    alignas(64) uint8_t order_bytes[64];
+// Position 16k + 4j + i of a block takes pixel 16j + 4k + i.
+struct PermuteOrder {
+    alignas(64) uint8_t bytes[64];
+};
+constexpr PermuteOrder permute_order() {
+    PermuteOrder o{};
     for (int j = 0; j < 4; ++j)
         for (int k = 0; k < 4; ++k)
             for (int i = 0; i < 4; ++i)
-                order_bytes[16 * k + 4 * j + i] = static_cast<uint8_t>(16 * j + 4 * k + i);
-    const __m512i order = _mm512_load_si512(order_bytes);
-    for (int x = 0; x < 640; x += 64) {
+                o.bytes[16 * k + 4 * j + i] = static_cast<uint8_t>(16 * j + 4 * k + i);
+    return o;
+}
+constexpr PermuteOrder kPermuteOrder = permute_order();
+
+struct ComponentTable {
+    __m512i q0, q1, q2, q3; // entries 0..63, 64..127, 128..191, 192..255
+};
+
+VELLUMARK_PERMUTE_TARGET inline ComponentTable load_table(const uint8_t* entries) {
+    return {_mm512_load_si512(entries), _mm512_load_si512(entries + 64),
+            _mm512_load_si512(entries + 128), _mm512_load_si512(entries + 192)};
+}
+
+VELLUMARK_PERMUTE_TARGET __attribute__((always_inline)) inline __m512i
+look_up(const ComponentTable& t, __m512i index, __mmask64 upper) {
+    const __m512i low = _mm512_permutex2var_epi8(t.q0, index, t.q1);
+    const __m512i high = _mm512_permutex2var_epi8(t.q2, index, t.q3);
+    return _mm512_mask_blend_epi8(upper, low, high);
+}
+
+// `pixels` is a multiple of 64.
+template <bool kOpaque>
+VELLUMARK_PERMUTE_TARGET void convert_permutes(const uint8_t* src, uint32_t* out, size_t pixels,
+                                               const ByteTables& tables) {
+    const ComponentTable red = load_table(tables.component[0]);
+    const ComponentTable green = load_table(tables.component[1]);
+    const ComponentTable blue = load_table(tables.component[2]);
+    const ComponentTable alpha = load_table(tables.component[kOpaque ? 2 : 3]);
+    const __m512i order = _mm512_load_si512(kPermuteOrder.bytes);
+    const __m512i opaque = _mm512_set1_epi8(-1);
+    for (size_t x = 0; x < pixels; x += 64) {
         const __m512i index =
             _mm512_maskz_permutexvar_epi8(~0ull, order, _mm512_loadu_si512(src + x));
         const __mmask64 upper = _mm512_movepi8_mask(index);
-        __m512i v[4];
-        for (int c = 0; c < kTables; ++c) {
-            const __m512i low = _mm512_permutex2var_epi8(table[c][0], index, table[c][1]);
-            const __m512i high = _mm512_permutex2var_epi8(table[c][2], index, table[c][3]);
-            v[c] = _mm512_mask_blend_epi8(upper, low, high);
-        }
-        if (kOpaque) v[3] = _mm512_set1_epi8(-1);
-        const __m512i rg_low = _mm512_unpacklo_epi8(v[0], v[1]);
-        const __m512i rg_high = _mm512_unpackhi_epi8(v[0], v[1]);
-        const __m512i ba_low = _mm512_unpacklo_epi8(v[2], v[3]);
-        const __m512i ba_high = _mm512_unpackhi_epi8(v[2], v[3]);
+        const __m512i r = look_up(red, index, upper);
+        const __m512i g = look_up(green, index, upper);
+        const __m512i b = look_up(blue, index, upper);
+        const __m512i a = kOpaque ? opaque : look_up(alpha, index, upper);
+        const __m512i rg_low = _mm512_unpacklo_epi8(r, g), rg_high = _mm512_unpackhi_epi8(r, g);
+        const __m512i ba_low = _mm512_unpacklo_epi8(b, a), ba_high = _mm512_unpackhi_epi8(b, a);
         _mm512_storeu_si512(out + x, _mm512_unpacklo_epi16(rg_low, ba_low));
         _mm512_storeu_si512(out + x + 16, _mm512_unpackhi_epi16(rg_low, ba_low));
         _mm512_storeu_si512(out + x + 32, _mm512_unpacklo_epi16(rg_high, ba_high));
@@ -106,25 +128,33 @@ void render_graphics(const platform::Vga& vga, Frame* frame) {
     // The interleaved planes hold each row's pixels in screen order; rows
     // beyond offset 65,535 (the 480-line modes) wrap to the start.
     const uint8_t* vram = vga.vram.data();
-    for (int y = 0; y < frame->height; ++y) {
+    for (int y = 0; y < frame->height;) {
         const uint32_t start = (static_cast<uint32_t>(y) * 160u) & 0xFFFF;
-        const uint8_t* src = vram + start * 4;
-        if (start + 160 <= 65536) {
-#ifdef VELLUMARK_BYTE_PERMUTES
-            if (permutes && tables.opaque)
-                convert_row_permutes<true>(src, out, tables);
-            else if (permutes)
-                convert_row_permutes<false>(src, out, tables);
-            else
-#endif
-                convert_row(src, out, vga.dac.rgba);
-        } else {
+        if (start + 160 > 65536) { // the row that wraps
             for (int x = 0; x < 640; ++x) {
                 const uint32_t o = (start + static_cast<uint32_t>(x >> 2)) & 0xFFFF;
                 out[x] = vga.dac.rgba[vram[o * 4 + (x & 3)]];
             }
+            ++y;
+            out += 640;
+            continue;
         }
-        out += 640;
+        // The rows from here up to the next that wraps follow each other in
+        // the planes as in the frame: one run.
+        int rows = 1;
+        while (y + rows < frame->height && start + 160u * (rows + 1) <= 65536) ++rows;
+        const uint8_t* src = vram + start * 4;
+        const size_t pixels = static_cast<size_t>(rows) * 640;
+#ifdef VELLUMARK_BYTE_PERMUTES
+        if (permutes && tables.opaque)
+            convert_permutes<true>(src, out, pixels, tables);
+        else if (permutes)
+            convert_permutes<false>(src, out, pixels, tables);
+        else
+#endif
+            convert(src, out, pixels, vga.dac.rgba);
+        y += rows;
+        out += pixels;
     }
 }
 
