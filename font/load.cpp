@@ -49,8 +49,10 @@ uint16_t font_load(const char* name, Font* font, uint8_t* glyph_buffer) {
         platform::dos_close(handle);
         return fault;
     }
-    font->glyph_size = static_cast<uint16_t>(font->glyph_width * font->glyph_height);
-    // Checked above to fit the block, so the 16-bit product is exact.
+    // Unsigned: with no glyphs the sizes are not limited, and the product of
+    // two 16-bit values need not fit an int. With glyphs it was checked above
+    // to fit the block, so the 16-bit product is exact.
+    font->glyph_size = static_cast<uint16_t>(uint32_t{font->glyph_width} * font->glyph_height);
     platform::dos_read(handle, glyph_buffer,
                        static_cast<uint16_t>(font->glyph_size * font->glyph_count));
     set_defaults(*font, glyph_buffer);

@@ -13,7 +13,7 @@ void font_build(uint16_t width, uint16_t height, int16_t margin_left, uint16_t l
     if (!font) return;
     font->glyph_width = width;
     font->glyph_height = height;
-    font->glyph_size = static_cast<uint16_t>(width * height);
+    font->glyph_size = static_cast<uint16_t>(uint32_t{width} * height); // unsigned: no overflow
     font->margin_left = margin_left;
     font->limit_right = limit_right;
     font->colour_offset = colour_offset;

@@ -70,6 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (font->glyph_data != block ||
             (font->glyph_count > 0 && font->glyph_size != font->glyph_width * font->glyph_height))
             fault("loaded without its glyph block", *font, size);
+        // Built from memory with the same sizes, the font has the same glyph size.
+        Font copy = *font;
+        current_font = &copy;
+        font_build(font->glyph_width, font->glyph_height, 0, font->limit_right, 0, font->char_map,
+                   block);
+        if (copy.glyph_size != font->glyph_size)
+            fault("font_build disagrees on the size", *font, size);
+        current_font = font;
         set_graphics_mode(5, 0, 0);
         char all[256];
         for (int c = 1; c < 256; ++c) all[c - 1] = static_cast<char>(c);
