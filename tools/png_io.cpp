@@ -15,6 +15,10 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
+// 64 Mi pixels: far beyond any sprite file the program can load, which all
+// fit in 640 KB.
+constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
+
 // libpng reports errors through a callback that must not return; throwing
 // from it unwinds through C frames, which is fine with g++ and lets the
 // callers clean up with RAII instead of setjmp.
@@ -101,6 +105,11 @@ IndexedPng read_png(const std::string& path) {
     png_read_info(png, info);
     if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
         throw std::runtime_error(path + ": not an indexed (palette) PNG");
+    }
+    // The header alone may claim a million by a million pixels; refuse what
+    // no sprite file could use before allocating it.
+    if (uint64_t{png_get_image_width(png, info)} * png_get_image_height(png, info) > kMaxPixels) {
+        throw std::runtime_error(path + ": picture too large");
     }
     png_set_packing(png); // 1, 2 and 4-bit indices become one byte each
     png_read_update_info(png, info);
