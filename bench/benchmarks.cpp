@@ -1,0 +1,334 @@
+// The benchmarks, each figure next to the host work it is measured against.
+#include "bench/benchmarks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/app.h"
+#include "bench/allocations.h"
+#include "bench/baselines.h"
+#include "bench/program_run.h"
+#include "gfx/vorq.h"
+#include "host/host.h"
+#include "pointer/pointer.h"
+#include "ui/ui.h"
+
+namespace bench {
+
+namespace {
+
+constexpr size_t kFrameBytes = 640u * 400u * 4u; // 1,024,000
+constexpr size_t kScreenBytes = 4u * 64000u;     // what clear_screen stores: 256,000
+constexpr int16_t kBarX = 101, kBarY = 50;       // x mod 4 = 1: all three passes run
+constexpr int16_t kBarW = 200, kBarRows = 100;   // fill_bar takes h = rows - 1
+constexpr int16_t kImageW = 100, kImageH = 100;
+
+// A machine in the planar 640x400 mode, as set_graphics_mode leaves it, for
+// the drawing routines; nothing of the program runs on it.
+struct PlanarMachine {
+    platform::Host host;
+    platform::Machine machine{&host};
+    PlanarMachine() {
+        platform::attach(machine);
+        set_graphics_mode(5, 0, 0); // VESA 640x400
+    }
+};
+
+// Buffers for the baselines at fixed places: page-aligned, and each half a
+// page off the one before it, so that a copy's loads never share the low 12
+// address bits of the stores just made (which would make the time depend on
+// where the allocator put them).
+uint8_t* fixed_buffer(int slot) {
+    constexpr size_t kStride = kFrameBytes + 4096 + 2048;
+    static uint8_t* const area = static_cast<uint8_t*>(std::aligned_alloc(4096, 3 * kStride));
+    return area + static_cast<size_t>(slot) * kStride;
+}
+
+// The image that put_image and its baseline take, in buffer 0.
+const uint8_t* test_image(size_t bytes) {
+    uint8_t* image = fixed_buffer(0);
+    for (size_t i = 0; i < bytes; ++i) image[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    return image;
+}
+
+// Fails the benchmark when its loop allocated, and shows the count.
+void check_no_allocation(benchmark::State& state, uint64_t before) {
+    const uint64_t made = allocation_count() - before;
+    state.counters["allocations"] = static_cast<double>(made);
+    if (made != 0) state.SkipWithError("the loop allocated on the heap");
+}
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// ---- present ----------------------------------------------------------------
+
+void present(benchmark::State& state) {
+    ProgramRun run;
+    run.start();
+    host::Frame frame;
+    host::render(run.machine(), host::TextLook{}, &frame);
+    if (frame.width != 640 || frame.height != 400) {
+        state.SkipWithError("the editor screen is not 640x400");
+        return;
+    }
+    // The frame must be every pixel's DAC entry, as a plain lookup gives it.
+    const platform::Vga& vga = run.machine().vga;
+    for (size_t i = 0; i < frame.pixels.size(); ++i)
+        if (frame.pixels[i] != vga.dac.rgba[vga.vram[i]]) {
+            state.SkipWithError("the frame differs from a plain lookup through the DAC");
+            return;
+        }
+    const uint64_t allocations = allocation_count();
+    for (auto _ : state) {
+        host::render(run.machine(), host::TextLook{}, &frame);
+        benchmark::DoNotOptimize(frame.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    check_no_allocation(state, allocations);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameBytes);
+}
+
+// The lookup that render takes on CPUs without AVX-512 VBMI, written out
+// here: every pixel's DAC entry in turn.
+void present_plain_lookup(benchmark::State& state) {
+    ProgramRun run;
+    run.start();
+    const platform::Vga& vga = run.machine().vga;
+    std::vector<uint32_t> frame(640u * 400u);
+    for (auto _ : state) {
+        for (size_t i = 0; i < frame.size(); ++i) frame[i] = vga.dac.rgba[vga.vram[i]];
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameBytes);
+}
+
+void present_memcpy(benchmark::State& state) {
+    uint8_t* const from = fixed_buffer(0);
+    uint8_t* const to = fixed_buffer(1);
+    std::memset(from, 1, kFrameBytes);
+    std::memset(to, 0, kFrameBytes);
+    for (auto _ : state) {
+        std::memcpy(to, from, kFrameBytes);
+        benchmark::DoNotOptimize(to);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameBytes);
+}
+
+// ---- clear_screen -------------------------------------------------------------
+
+void clear_screen_bench(benchmark::State& state) {
+    PlanarMachine pm;
+    const uint64_t allocations = allocation_count();
+    for (auto _ : state) {
+        clear_screen(UI_DARK);
+        benchmark::ClobberMemory();
+    }
+    check_no_allocation(state, allocations);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kScreenBytes);
+}
+
+void clear_screen_memset(benchmark::State& state) {
+    uint8_t* const planes = fixed_buffer(1);
+    for (auto _ : state) {
+        std::memset(planes, UI_DARK, kScreenBytes);
+        benchmark::DoNotOptimize(planes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kScreenBytes);
+}
+
+// ---- fill_bar -------------------------------------------------------------------
+
+constexpr size_t kBarBytes = static_cast<size_t>(kBarW) * kBarRows; // 20,000
+
+void fill_bar_bench(benchmark::State& state) {
+    PlanarMachine pm;
+    uint8_t colour = 1;
+    const uint64_t allocations = allocation_count();
+    for (auto _ : state) {
+        fill_bar(kBarX, kBarY, kBarW, kBarRows - 1, colour);
+        benchmark::ClobberMemory();
+    }
+    check_no_allocation(state, allocations);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBarBytes);
+}
+
+void fill_bar_plain_loop(benchmark::State& state) {
+    uint8_t* const array = fixed_buffer(1);
+    for (auto _ : state) {
+        plain_fill(array, kBarBytes, 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBarBytes);
+}
+
+void fill_bar_memset(benchmark::State& state) {
+    uint8_t* const array = fixed_buffer(1);
+    for (auto _ : state) {
+        std::memset(array, 1, kBarBytes);
+        benchmark::DoNotOptimize(array);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBarBytes);
+}
+
+// ---- put_image --------------------------------------------------------------------
+
+constexpr size_t kImageBytes = static_cast<size_t>(kImageW) * kImageH; // 10,000
+
+void put_image_bench(benchmark::State& state) {
+    PlanarMachine pm;
+    const uint8_t* const image = test_image(kImageBytes);
+    const uint64_t allocations = allocation_count();
+    for (auto _ : state) {
+        put_image(kBarX, kBarY, kImageW, kImageH, image);
+        benchmark::ClobberMemory();
+    }
+    check_no_allocation(state, allocations);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kImageBytes);
+}
+
+void put_image_plain_loop(benchmark::State& state) {
+    const uint8_t* const image = test_image(kImageBytes);
+    uint8_t* const array = fixed_buffer(1);
+    for (auto _ : state) {
+        plain_copy(array, image, kImageBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kImageBytes);
+}
+
+void put_image_memcpy(benchmark::State& state) {
+    const uint8_t* const image = test_image(kImageBytes);
+    uint8_t* const array = fixed_buffer(1);
+    for (auto _ : state) {
+        std::memcpy(array, image, kImageBytes);
+        benchmark::DoNotOptimize(array);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kImageBytes);
+}
+
+// ---- the editor pass ----------------------------------------------------------------
+
+void editor_pass_resting(benchmark::State& state) {
+    ProgramRun run;
+    run.start();
+    const uint64_t before = screen_digest(run.machine());
+    const uint64_t allocations = allocation_count();
+    for (auto _ : state) editor_pass();
+    check_no_allocation(state, allocations);
+    if (screen_digest(run.machine()) != before)
+        state.SkipWithError("a resting pass changed the screen");
+}
+
+void empty_model_poll(benchmark::State& state) {
+    ProgramRun run;
+    run.start();
+    const uint64_t allocations = allocation_count();
+    for (auto _ : state) {
+        platform::Regs regs;
+        regs.ax = 0x000B; // motion counters, with no motion made
+        platform::int33(regs);
+        benchmark::DoNotOptimize(regs);
+    }
+    check_no_allocation(state, allocations);
+}
+
+void editor_pass_moving(benchmark::State& state) {
+    ProgramRun run;
+    run.start();
+    const int16_t home = pointer_state.pos_x;
+    int step = 1;
+    const uint64_t allocations = allocation_count();
+    for (auto _ : state) {
+        run.machine().mouse.move(step, 0);
+        step = -step;
+        editor_pass();
+    }
+    check_no_allocation(state, allocations);
+    // Each pass moved the pointer one pixel, away from home and back; the
+    // readouts show where it was when the pass began.
+    const int64_t n = state.iterations();
+    if (n > 0 &&
+        (pointer_state.pos_x != home + (n & 1) || pass_state.last_x != home + ((n - 1) & 1)))
+        state.SkipWithError("the pointer did not follow the mouse");
+}
+
+// ---- start-up -----------------------------------------------------------------------
+
+void start_up_bench(benchmark::State& state) {
+    static uint64_t first_digest = 0;
+    for (auto _ : state) {
+        auto run = std::make_unique<ProgramRun>();
+        state.SetIterationTime(seconds(run->start()));
+        // Every run must build the same screen as the first one.
+        const uint64_t digest = screen_digest(run->machine());
+        if (first_digest == 0) first_digest = digest;
+        if (digest != first_digest) {
+            state.SkipWithError("a start-up built a different screen");
+            break;
+        }
+        run.reset();
+    }
+}
+
+} // namespace
+
+const Figure figures[] = {
+    {"present", "present: the planar screen into a 640x400 RGBA frame", "present/memcpy_1024000",
+     "memcpy of 1,024,000 bytes", Target::ratio, 2.0},
+    {"clear_screen", "clear_screen: 16,000 dword stores, all planes", "clear_screen/memset_256000",
+     "memset of 256,000 bytes", Target::ratio, 2.0},
+    {"fill_bar_200x100", "fill_bar of 200x100", "fill_bar_200x100/plain_loop_20000",
+     "plain loop, 20,000 byte stores", Target::ratio, 3.0},
+    {"put_image_100x100", "put_image of 100x100", "put_image_100x100/plain_loop_10000",
+     "plain loop, 10,000 byte copies", Target::ratio, 3.0},
+    {"editor_pass/resting", "editor_pass, pointer resting", "editor_pass/empty_model_poll",
+     "one empty model poll", Target::seconds, 300e-9},
+    {"editor_pass/moving", "editor_pass, pointer moving one pixel", nullptr, nullptr,
+     Target::seconds, 10e-6},
+    {"start_up", "start-up, Enter to the first editor pass", nullptr, nullptr, Target::seconds,
+     5e-3},
+};
+const size_t figure_count = sizeof figures / sizeof figures[0];
+
+// Further comparisons shown below the table, without a target.
+const Comparison comparisons[] = {
+    {"present's plain lookup (the path without AVX-512 VBMI) against memcpy",
+     "present/plain_lookup", "present/memcpy_1024000"},
+    {"fill_bar of 200x100 against memset", "fill_bar_200x100", "fill_bar_200x100/memset_20000"},
+    {"put_image of 100x100 against memcpy", "put_image_100x100", "put_image_100x100/memcpy_10000"},
+};
+const size_t comparison_count = sizeof comparisons / sizeof comparisons[0];
+
+void register_benchmarks() {
+    using benchmark::RegisterBenchmark;
+    // Each figure right after its baseline, so both see the machine in the
+    // same state.
+    RegisterBenchmark("present/memcpy_1024000", present_memcpy);
+    RegisterBenchmark("present", present);
+    RegisterBenchmark("present/plain_lookup", present_plain_lookup);
+    RegisterBenchmark("clear_screen/memset_256000", clear_screen_memset);
+    RegisterBenchmark("clear_screen", clear_screen_bench);
+    RegisterBenchmark("fill_bar_200x100/plain_loop_20000", fill_bar_plain_loop);
+    RegisterBenchmark("fill_bar_200x100/memset_20000", fill_bar_memset);
+    RegisterBenchmark("fill_bar_200x100", fill_bar_bench);
+    RegisterBenchmark("put_image_100x100/plain_loop_10000", put_image_plain_loop);
+    RegisterBenchmark("put_image_100x100/memcpy_10000", put_image_memcpy);
+    RegisterBenchmark("put_image_100x100", put_image_bench);
+    RegisterBenchmark("editor_pass/empty_model_poll", empty_model_poll);
+    RegisterBenchmark("editor_pass/resting", editor_pass_resting);
+    RegisterBenchmark("editor_pass/moving", editor_pass_moving);
+    RegisterBenchmark("start_up", start_up_bench)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+} // namespace bench
