@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -44,7 +43,7 @@ struct PlanarMachine {
 // where the allocator put them).
 uint8_t* fixed_buffer(int slot) {
     constexpr size_t kStride = kFrameBytes + 4096 + 2048;
-    static uint8_t* const area = static_cast<uint8_t*>(std::aligned_alloc(4096, 3 * kStride));
+    alignas(4096) static uint8_t area[3 * kStride];
     return area + static_cast<size_t>(slot) * kStride;
 }
 
