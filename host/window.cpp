@@ -3,6 +3,7 @@
 // end does its work at the program's input calls, which come many times a
 // second because the program polls.
 #include <SDL.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -46,6 +47,21 @@ TextLook text_look(Clock::time_point now) {
     return TextLook{9, (ms / 533) % 2 == 0, (ms / 267) % 2 == 0};
 }
 
+// The blink phases that show on the screen: none in graphics, the cursor's
+// only while it is shown, the characters' only when some blink.
+TextLook visible_look(const platform::Machine& m, TextLook look) {
+    if (m.vga.display == platform::Display::graphics) return TextLook{9, true, false};
+    const int page = m.video.active_page;
+    const int row = m.video.cursor[page] >> 8, col = m.video.cursor[page] & 0xFF;
+    if ((m.video.cursor_shape & 0x2000) || row >= 25 || col >= 80) look.cursor_on = false;
+    bool blinking = false;
+    for (int r = 0; r < 25 && !blinking; ++r)
+        for (int c = 0; c < 80 && !blinking; ++c)
+            blinking = (platform::text_cell_attr(m, page, c, r) & 0x80) != 0;
+    if (!blinking) look.blink_on = true;
+    return look;
+}
+
 // ---- front-end constants ---------------------------------------------------
 
 constexpr char kTitle[] = "Vellumark";
@@ -57,6 +73,11 @@ constexpr auto kNoticeTime = std::chrono::seconds(4);
 constexpr int kLooksAfterInput = 8;
 // How long one poll of the running program may wait for a host event.
 constexpr int kPollWaitMs = 1;
+// Asking SDL for new events costs a dozen system calls with X11. Right
+// after a wait found none they are not asked for again for a while, and
+// they are asked for at least this often, whatever the waits say.
+constexpr std::chrono::microseconds kQuietFor(250);
+constexpr milliseconds kPumpEvery(4);
 // A program waiting for a key still has the cursor to blink.
 constexpr milliseconds kKeyWaitMax(50);
 // A mouse reports its buttons some 40 times a second, so a click is down
@@ -157,6 +178,7 @@ class WindowHost final : public platform::Host {
             refresh_ = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(1.0 / mode.refresh_rate));
         SDL_StartTextInput();
+        x11_fd_ = x11_connection_fd(window_);
         update_geometry();
         return true;
     }
@@ -196,16 +218,35 @@ class WindowHost final : public platform::Host {
 
     // Handles the queued events; true when any of them reached the model.
     bool pump(platform::Machine& m) {
+        const Clock::time_point now = Clock::now();
+        if (now - quiet_since_ >= kQuietFor || now - last_pump_ >= kPumpEvery) {
+            SDL_PumpEvents();
+            last_pump_ = quiet_since_ = now;
+        }
         bool news = false;
         SDL_Event e;
-        while (SDL_PollEvent(&e)) news |= handle(m, e);
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            news |= handle(m, e);
         return news;
     }
 
     // Waits up to `ms` for an event and handles it with the rest queued.
+    // With X11 the wait is on the display connection itself, which costs one
+    // system call where SDL's wait costs a dozen.
     bool wait_event(platform::Machine& m, int ms) {
+        ms = std::max(ms, 0);
+        if (x11_fd_ >= 0) {
+            pollfd connection{x11_fd_, POLLIN, 0};
+            if (poll(&connection, 1, ms) > 0)
+                quiet_since_ = {}; // something came: ask SDL at once
+            else
+                quiet_since_ = Clock::now();
+            return pump(m);
+        }
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, ms < 0 ? 0 : ms)) return false;
+        const bool got = SDL_WaitEventTimeout(&e, ms) != 0;
+        last_pump_ = quiet_since_ = Clock::now();
+        if (!got) return false;
         bool news = handle(m, e);
         news |= pump(m);
         return news;
@@ -470,7 +511,7 @@ class WindowHost final : public platform::Host {
             next_look_ = now + refresh_;
             update_title(now);
         }
-        const TextLook look = text_look(now);
+        const TextLook look = visible_look(m, text_look(now));
         if (!redraw_ && !changed(m, look)) return false;
         present(m, look);
         last_present_ = now;
@@ -615,25 +656,53 @@ class WindowHost final : public platform::Host {
     Clock::duration refresh_ =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
     Clock::time_point last_present_{};
+    Clock::time_point last_pump_{};   // SDL last asked for events
+    Clock::time_point quiet_since_{}; // no events came since then
+    int x11_fd_ = -1;                 // the X11 connection, or -1
     Clock::time_point next_look_{};
     int looks_after_input_ = 0;
     MickeyCounter mickeys_;
     bool captured_ = false;
     bool cursor_shown_ = true;
-    uint16_t swallowed_ = 0;    // buttons whose release belongs to the front end
-    uint16_t late_release_ = 0; // buttons released before kShortestClick
+    uint16_t swallowed_ = 0;               // buttons whose release belongs to the front end
+    uint16_t late_release_ = 0;            // buttons released before kShortestClick
     Clock::time_point pressed_at_[3] = {}; // by button bit: 1, 2 and 4 at 0, 1 and 2
-    int text_scan_ = -1;     // the scan code for the character the last key types
-    bool key_taken_ = false; // the last key gave its word: drop its text
+    int text_scan_ = -1;                   // the scan code for the character the last key types
+    bool key_taken_ = false;               // the last key gave its word: drop its text
     std::string title_ = kTitle;
     std::string notice_;
     Clock::time_point notice_until_{};
 };
 
+// Without a display SDL falls back to drivers that show nothing; they are
+// taken only when asked for by name.
+bool has_display() {
+#if !defined(_WIN32) && !defined(__APPLE__)
+    // Trying Wayland with no session at all has libwayland complain on
+    // standard error; there is no display to find then.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return false;
+    }
+#endif
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    const bool blind =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (blind && !(wanted && SDL_strcasecmp(wanted, driver) == 0)) {
+        SDL_Quit();
+        SDL_SetError("no X11 or Wayland display");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int run_window(const Options& options) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!has_display()) {
         std::fprintf(
             stderr,
             "vellumark: no display for a window (%s); run it with --headless --script FILE\n",

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL_keyboard.h>
+#include <SDL_video.h>
 
 #include <cstdint>
 #include <string>
@@ -99,6 +100,12 @@ class MickeyCounter {
     Rect picture_{0, 0, 1, 1};
     Size frame_{1, 1};
 };
+
+// ---- the display connection ------------------------------------------------
+
+// The file descriptor of the window's X11 connection, or -1 for other
+// video drivers.
+int x11_connection_fd(SDL_Window* window);
 
 // ---- screenshots -----------------------------------------------------------
 
