@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +23,27 @@ constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
 // libpng reports errors through a callback that must not return; throwing
 // from it unwinds through C frames, which is fine with g++ and lets the
 // callers clean up with RAII instead of setjmp.
+// libpng allocates an ancillary chunk as long as the file says before it
+// reads it (its own limit on that is only a warning when reading), so a
+// 1 KB file could claim a 2 GB text chunk. A chunk that runs past the end of
+// the file is refused before libpng sees it. Leaves the file after the
+// signature.
+void check_chunk_lengths(FILE* file, const std::string& path) {
+    if (std::fseek(file, 0, SEEK_END) != 0) throw std::runtime_error(path + ": cannot seek");
+    const long size = std::ftell(file);
+    for (long at = 8; at + 8 <= size;) {
+        png_byte header[8];
+        if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(header, 1, 8, file) != 8) break;
+        const uint64_t length = png_get_uint_32(header);
+        if (length + 12 > static_cast<uint64_t>(size - at)) {
+            throw std::runtime_error(path + ": a chunk runs past the end of the file");
+        }
+        if (std::memcmp(header + 4, "IEND", 4) == 0) break;
+        at += static_cast<long>(length + 12);
+    }
+    if (std::fseek(file, 8, SEEK_SET) != 0) throw std::runtime_error(path + ": cannot seek");
+}
+
 [[noreturn]] void on_error(png_structp png, png_const_charp message) {
     const auto* path = static_cast<const std::string*>(png_get_error_ptr(png));
     throw std::runtime_error(*path + ": " + message);
@@ -86,6 +108,7 @@ IndexedPng read_png(const std::string& path) {
     if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
         throw std::runtime_error(path + ": not a PNG file");
     }
+    check_chunk_lengths(file.get(), path);
 
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<std::string*>(&path),
                                              on_error, on_warning);

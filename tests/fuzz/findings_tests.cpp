@@ -65,4 +65,31 @@ TEST(PngFindings, APictureNoSpriteFileCouldHoldIsRefusedBeforeItsPixels) {
     std::remove(path);
 }
 
+// libpng allocated an ancillary chunk as long as its header claimed before
+// reading it: a file of a few dozen bytes could make it take gigabytes.
+TEST(PngFindings, AChunkLongerThanTheFileIsRefusedBeforeLibpngAllocatesIt) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    put32(ihdr, 9);
+    put32(ihdr, 18);
+    ihdr.insert(ihdr.end(), {8, 3, 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "PLTE", {0, 0, 0});
+    put32(png, 200000000); // a text chunk of 200 MB in a file of 59 bytes
+    png.insert(png.end(), {'t', 'E', 'X', 't', 'k', 0, 'v'});
+    char path[] = "/tmp/findings_png.XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, png.data(), png.size()), static_cast<ssize_t>(png.size()));
+    close(fd);
+    try {
+        vtools::read_png(path);
+        ADD_FAILURE() << "read a PNG whose text chunk runs past the end of the file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("past the end"), std::string::npos)
+            << "refused as: " << e.what();
+    }
+    std::remove(path);
+}
+
 } // namespace
