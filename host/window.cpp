@@ -305,6 +305,7 @@ class WindowHost final : public platform::Host {
             break;
         case SDL_WINDOWEVENT_LEAVE:
             if (options_.mouse == MouseMode::seamless) show_host_cursor(true);
+            over_picture_ = false;
             break;
         default:
             break;
@@ -367,16 +368,25 @@ class WindowHost final : public platform::Host {
     }
 
     bool motion(platform::Machine& m, const SDL_MouseMotionEvent& e) {
+        int dx = 0, dy = 0;
         if (options_.mouse == MouseMode::capture) {
             if (!captured_) return false;
+            mickeys_.move(e.xrel, e.yrel, &dx, &dy);
         } else {
+            // Seamless: the pixels the host pointer crosses over the picture.
+            // Coming in from outside moves nothing, so it does not jump.
             int px, py;
             const bool over = mickeys_.pixel_at(e.x, e.y, &px, &py);
             show_host_cursor(!over);
-            if (!over) return false;
+            const bool was_over = over_picture_;
+            over_picture_ = over;
+            if (over && was_over) {
+                dx = px - last_pixel_x_;
+                dy = py - last_pixel_y_;
+            }
+            last_pixel_x_ = px;
+            last_pixel_y_ = py;
         }
-        int dx = 0, dy = 0;
-        mickeys_.move(e.xrel, e.yrel, &dx, &dy);
         if (dx == 0 && dy == 0) return false;
         m.mouse.move(dx, dy);
         return true;
@@ -664,6 +674,8 @@ class WindowHost final : public platform::Host {
     MickeyCounter mickeys_;
     bool captured_ = false;
     bool cursor_shown_ = true;
+    bool over_picture_ = false; // seamless: the host pointer's last place
+    int last_pixel_x_ = 0, last_pixel_y_ = 0;
     uint16_t swallowed_ = 0;               // buttons whose release belongs to the front end
     uint16_t late_release_ = 0;            // buttons released before kShortestClick
     Clock::time_point pressed_at_[3] = {}; // by button bit: 1, 2 and 4 at 0, 1 and 2

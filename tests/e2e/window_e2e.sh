@@ -3,8 +3,9 @@
 # Enter in the menu, a click to capture the mouse, the pointer moved onto
 # LOAD RAW of the PICTURE panel and clicked, a Ctrl+F5 screenshot whose help
 # line must match the harness's capture of the same clicks, then Esc: exit
-# status 0 and the farewell notice on the terminal. A second run with
-# standard output redirected must find the notice there.
+# status 0 and the farewell notice on the terminal. A second run, with
+# standard output redirected, picks the 640x480 card with Down and must find
+# the notice in the output.
 #   window_e2e.sh VELLUMARK PNG_REGION DATA_DIR
 set -euo pipefail
 
@@ -129,15 +130,19 @@ grep -q "This program HASN'T been developed yet!" terminal.txt ||
   fail "no farewell notice on the terminal"
 grep -q -- "-= Vellumark v0.1 =-" terminal.txt || fail "no title line on the terminal"
 
-# ---- standard output redirected: the notice goes there ----------------------
+# ---- standard output redirected; the 640x480 card ------------------------------
 "$vellumark" >redirected.txt </dev/null &
 pid=$!
 wait_for 30 find_window || fail "no window appeared for the second run"
 xdotool windowfocus "$window"
-xdotool key Return
-sleep 1
-editor() { screenshot && [ "$("$png_region" info "$shot" | cut -d' ' -f1-2)" = "640 400" ]; }
-wait_for 30 editor || fail "the editor did not come up in the second run"
+# Down moves the menu's bar from VESA to "VESA (640x480)".
+xdotool key Down Return
+editor_480() {
+  screenshot
+  # 640x480 is 4:3 already: square pixels, no pHYs chunk.
+  [ "$("$png_region" info "$shot")" = "640 480 0 0" ]
+}
+wait_for 30 editor_480 || fail "no 640x480 editor after Down and Enter: $("$png_region" info "$shot")"
 xdotool key Escape
 status=0
 wait "$pid" || status=$?
