@@ -106,7 +106,8 @@ if "$png_region" same "$shot" harness.png "${help_area[@]}" >/dev/null; then
 fi
 
 # The first click captures the mouse and does not reach the program.
-xdotool mousemove --window "$window" 640 480
+# Near the top left, so that the move below stays inside the window.
+xdotool mousemove --window "$window" 200 100
 xdotool click 1
 captured() { xdotool getwindowname "$window" | grep -q "Ctrl+F10 releases the mouse"; }
 wait_for 10 captured || fail "the click did not capture the mouse: $(xdotool getwindowname "$window")"
