@@ -1,6 +1,5 @@
 // The scripted harness: the program runs against the model with no display,
 // and the script's commands are applied at the program's input calls.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -151,17 +150,7 @@ int run_headless(const Options& options) {
     if (!read_script(options.script, &commands)) return 4;
     HeadlessHost host(options, std::move(commands));
     static platform::Machine machine(&host); // lives until the process ends
-    machine.near_heap.reset(options.near_heap);
-    machine.far_heap.reset(options.far_heap);
-    machine.vga.dac.rule = options.dac_rule;
-    machine.dos.stdout_is_console = isatty(STDOUT_FILENO) != 0;
-    if (!options.trace.empty()) {
-        machine.trace = std::fopen(options.trace.c_str(), "w");
-        if (!machine.trace) {
-            std::fprintf(stderr, "vellumark: cannot write the trace %s\n", options.trace.c_str());
-            return 4;
-        }
-    }
+    if (!configure_machine(machine, options)) return 4;
     platform::attach(machine);
     vellumark_main();
 }

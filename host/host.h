@@ -29,6 +29,10 @@ struct Options {
     MouseMode mouse = MouseMode::capture;
 };
 
+// Sets the machine up as the options say: heaps, DAC behaviour, where
+// standard output goes, the trace. False when the trace cannot be written.
+bool configure_machine(platform::Machine& machine, const Options& options);
+
 // Parses the command line; on an error prints it with the usage and gives
 // false with *status set to the exit status.
 bool parse_options(int argc, char** argv, Options* options, int* status);

@@ -727,18 +727,8 @@ int run_window(const Options& options) {
         return 1;
     }
     static platform::Machine machine(&host);
-    machine.near_heap.reset(options.near_heap);
-    machine.far_heap.reset(options.far_heap);
-    machine.vga.dac.rule = options.dac_rule;
+    if (!configure_machine(machine, options)) return 4;
     machine.vga.retrace_clock = retrace_now;
-    machine.dos.stdout_is_console = isatty(STDOUT_FILENO) != 0;
-    if (!options.trace.empty()) {
-        machine.trace = std::fopen(options.trace.c_str(), "w");
-        if (!machine.trace) {
-            std::fprintf(stderr, "vellumark: cannot write the trace %s\n", options.trace.c_str());
-            return 4;
-        }
-    }
     platform::attach(machine);
     vellumark_main();
 }
