@@ -19,7 +19,7 @@ namespace {
 // The head picture's palette, kept from loading until the palette stage.
 Palette head_palette;
 
-constexpr int kHeadX = 490, kHeadY = 95;
+constexpr int16_t kHeadX = 490, kHeadY = 95;
 
 [[noreturn]] void fail(uint8_t status) {
     platform::dos_exit(status);
@@ -103,8 +103,9 @@ void load_head_picture() {
     platform::Stream* s = open_sprite_file("data\\anger.dat", shown);
     head_picture.width = static_cast<uint8_t>(read_word(s));
     head_picture.height = static_cast<uint8_t>(read_word(s));
-    // Drawn without clipping, so it must fit the screen where it goes.
-    if (head_picture.width > 640 - kHeadX || head_picture.height > 400 - kHeadY)
+    // Drawn without clipping, so it must fit the screen where it goes; 255
+    // rows always fit below row 95.
+    if (head_picture.width > 640 - kHeadX)
         damaged(shown, "a picture of %ld x %ld pixels does not fit the frame window",
                 head_picture.width, head_picture.height);
     for (uint8_t& b : head_palette.rgb) b = static_cast<uint8_t>(platform::stream_getc(s));
