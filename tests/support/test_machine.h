@@ -19,7 +19,9 @@ struct ExitingHost : platform::Host {
         status = s;
         std::longjmp(*landing, 1);
     }
-    void write_stdout(const char* bytes, size_t count) override { stdout_bytes.append(bytes, count); }
+    void write_stdout(const char* bytes, size_t count) override {
+        stdout_bytes.append(bytes, count);
+    }
 };
 
 class MachineTest : public ::testing::Test {
