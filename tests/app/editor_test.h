@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "pointer/pointer.h"
 #include "tests/app/script_run.h"
+#include "tests/support/program_globals.h"
 #include "tests/support/test_machine.h"
 #include "ui/ui.h"
 
@@ -74,14 +75,9 @@ class EditorTest : public ::testing::Test {
     void SetUp() override {
         platform::attach(machine);
         machine.dos.current_directory = build_root();
-        // The program's globals outlive a test; the buttons and the font the
-        // last one left went with its machine's heaps.
-        button_registry = {};
-        button_latch = {};
-        pointer_state = {};
-        pass_state = {};
-        for (uint16_t& h : help_handles) h = 0;
-        font_select(nullptr);
+        // The buttons and the font the last test left went with its
+        // machine's heaps.
+        testing_support::reset_program_globals();
     }
     void TearDown() override {
         button_remove_all(0);

@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "gfx/vorq.h"
 #include "tests/app/script_run.h"
+#include "tests/support/program_globals.h"
 #include "tests/support/test_machine.h"
 #include "ui/ui.h"
 
@@ -41,6 +42,7 @@ class ResourcesTest : public testing_support::MachineTest {
 
     void SetUp() override {
         MachineTest::SetUp();
+        testing_support::reset_program_globals();
         dir = fs::temp_directory_path() /
               ("vellumark-resources-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());

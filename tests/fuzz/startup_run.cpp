@@ -1,4 +1,5 @@
 #include "tests/fuzz/startup_run.h"
+#include "tests/support/program_globals.h"
 
 #include <unistd.h>
 
@@ -189,26 +190,6 @@ std::string contract_fault(const StartupOutcome& o, DataFile changed) {
     return "";
 }
 
-void reset_program_globals() {
-    card_number = 0;
-    system_font = nullptr;
-    system_font_data = nullptr;
-    head_picture = {};
-    pointer_images = {};
-    small_button_images = {};
-    medium_button_images = {};
-    std::fill(std::begin(help_handles), std::end(help_handles), 0);
-    pass_state = {};
-    text_attribute = 0x07;
-    text_screen = 0;
-    current_font = nullptr;
-    std::fill(std::begin(palette_work_table), std::end(palette_work_table), 0);
-    pointer_state = {};
-    std::fill(std::begin(pointer_save_buffer), std::end(pointer_save_buffer), 0);
-    button_registry = {};
-    button_latch = {};
-}
-
 StartupBench::StartupBench(const std::string& good_data_dir) {
     std::string source = good_data_dir.empty() ? VELLUMARK_DATA_DIR_DEFAULT : good_data_dir;
     if (const char* env = std::getenv("VELLUMARK_DATA"); env && *env) source = env;
@@ -242,7 +223,7 @@ StartupOutcome StartupBench::run(DataFile file, const uint8_t* bytes, size_t siz
     write(file, bytes, size);
     replaced_ = static_cast<int>(file);
 
-    reset_program_globals();
+    testing_support::reset_program_globals();
     auto host = std::make_unique<StartupHost>(tour_);
     auto machine = std::make_unique<platform::Machine>(host.get());
     machine->dos.current_directory = dir_;
@@ -251,7 +232,7 @@ StartupOutcome StartupBench::run(DataFile file, const uint8_t* bytes, size_t siz
     if (setjmp(host->landing) == 0) vellumark_main();
     StartupOutcome outcome = host->outcome;
     machine.reset();
-    reset_program_globals(); // nothing keeps pointers into the freed heaps
+    testing_support::reset_program_globals(); // nothing keeps pointers into the freed heaps
     return outcome;
 }
 

@@ -77,7 +77,4 @@ class StartupBench {
     bool tour_ = true;
 };
 
-// Puts every global of the program back to its value at process start.
-void reset_program_globals();
-
 } // namespace robustness
