@@ -79,7 +79,10 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
         // TEXT of `type` keeps its spaces and '#'; elsewhere '#' starts a comment.
         std::string line = trim(raw);
         const bool is_type = line.rfind("type ", 0) == 0 || line == "type";
-        if (!is_type) line = trim(line.substr(0, line.find('#')));
+        // `key #` types the character; a comment may follow after a blank.
+        const bool is_key_hash =
+            line.rfind("key #", 0) == 0 && (line.size() == 5 || line[5] == ' ' || line[5] == '\t');
+        if (!is_type) line = trim(line.substr(0, line.find('#', is_key_hash ? 5 : 0)));
         if (line.empty()) continue;
         std::istringstream words(line);
         std::string verb, a, b, extra;

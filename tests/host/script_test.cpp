@@ -94,6 +94,12 @@ TEST(ScriptParse, CommentsAndBlankLinesAreSkippedButCounted) {
     commands.clear();
     EXPECT_TRUE(parse("# nothing but comments\n\n", &commands, &error));
     EXPECT_TRUE(commands.empty());
+
+    // `key #` is the character; a comment may follow it.
+    ASSERT_TRUE(parse("key #\nkey #  # the hash key\n", &commands, &error)) << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].keys, std::vector<uint16_t>{0x0423});
+    EXPECT_EQ(commands[1].keys, std::vector<uint16_t>{0x0423});
 }
 
 TEST(ScriptParse, ErrorsNameTheLine) {
