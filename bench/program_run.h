@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace bench {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace host {
 

@@ -118,4 +118,4 @@ uint32_t far_free_size();
 
 } // namespace platform
 
-#include "platform/vga_window.h"
+#include "platform/model/vga_window.h"

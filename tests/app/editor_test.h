@@ -12,7 +12,7 @@
 #include "app/app.h"
 #include "font/font.h"
 #include "gfx/vorq.h"
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 #include "pointer/pointer.h"
 #include "tests/app/script_run.h"
 #include "tests/support/program_globals.h"

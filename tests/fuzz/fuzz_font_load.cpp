@@ -11,7 +11,7 @@
 
 #include "font/font.h"
 #include "gfx/vorq.h"
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace {
 

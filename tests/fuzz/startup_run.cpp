@@ -15,7 +15,7 @@
 #include "console/console.h"
 #include "font/font.h"
 #include "gfx/vorq.h"
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 #include "pointer/pointer.h"
 #include "ui/ui.h"
 

@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace testing_support {
 

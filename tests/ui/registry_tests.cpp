@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 #include "tests/ui/ui_test.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // windows.
 #include <bit>
 
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace platform {
 

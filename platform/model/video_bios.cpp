@@ -3,7 +3,7 @@
 // console device writes through.
 #include <cstring>
 
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace platform {
 

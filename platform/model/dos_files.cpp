@@ -2,7 +2,7 @@
 #include <dirent.h>
 #include <strings.h>
 
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // INT 16h and DOS's keyboard services over the BIOS key buffer.
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace platform {
 

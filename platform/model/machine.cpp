@@ -1,6 +1,6 @@
 // The machine as a whole: start-up state, the attached instance and the
 // default host.
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 #include <cstdarg>
 #include <cstdlib>

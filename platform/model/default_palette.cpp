@@ -1,6 +1,6 @@
 // The DAC contents a VGA BIOS leaves after setting a 256-colour mode,
 // read back from an emulated card: red, green, blue in 0..63.
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace platform {
 

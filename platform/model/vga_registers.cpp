@@ -1,5 +1,5 @@
 // The adapter's index/data register pairs, the DAC ports and input status 1.
-#include "platform/machine.h"
+#include "platform/model/machine.h"
 
 namespace platform {
 
