@@ -28,3 +28,25 @@ foreach(file IN LISTS dos_data_files)
   list(APPEND dos_data_outputs ${VELLUMARK_DATA_DIR}/${file})
 endforeach()
 add_custom_target(dos_data ALL DEPENDS ${dos_data_outputs})
+
+# The release: VELLUMRK.COM, DATA\ and README.TXT in vellumark-dos.zip.
+set(dos_readme ${PROJECT_SOURCE_DIR}/platform/dos/README.TXT.in)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/README.TXT
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${dos_readme} -DOUTPUT=${PROJECT_BINARY_DIR}/README.TXT
+          -P ${PROJECT_SOURCE_DIR}/cmake/dos-release.cmake
+  DEPENDS ${dos_readme} ${PROJECT_SOURCE_DIR}/cmake/dos-release.cmake
+  VERBATIM)
+set(dos_zip_members VELLUMRK.COM README.TXT)
+foreach(file IN LISTS dos_data_files)
+  list(APPEND dos_zip_members DATA/${file})
+endforeach()
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/vellumark-dos.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -f vellumark-dos.zip
+  COMMAND ${CMAKE_COMMAND} -E tar cf vellumark-dos.zip --format=zip ${dos_zip_members}
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  DEPENDS vellumrk ${PROJECT_BINARY_DIR}/README.TXT ${dos_data_outputs}
+  COMMENT "Packing the DOS release vellumark-dos.zip"
+  VERBATIM)
+add_custom_target(dos_release ALL DEPENDS ${PROJECT_BINARY_DIR}/vellumark-dos.zip)
