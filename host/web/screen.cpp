@@ -106,8 +106,9 @@ bool Screen::look(const platform::Machine& m, double now) {
     return true;
 }
 
-void Screen::present_all(const platform::Machine& m, double now) {
-    const host::TextLook look = visible_look(m, now);
+void Screen::present_final(const platform::Machine& m) {
+    // No blinking once the program has ended: the characters on, no cursor.
+    const host::TextLook look{9, true, false};
     host::render(m, look, &frame_);
     remember(m, look);
     shown_ = host::Frame{};

@@ -56,8 +56,8 @@ class Screen {
     // Milliseconds until the next blink phase that shows, or a negative
     // number when nothing on the screen changes by itself.
     double until_blink(const platform::Machine& m, double now) const;
-    // The whole frame, whatever was shown before.
-    void present_all(const platform::Machine& m, double now);
+    // The whole frame as the ended program left it, whatever was shown before.
+    void present_final(const platform::Machine& m);
 
   private:
     host::TextLook visible_look(const platform::Machine& m, double now) const;

@@ -65,7 +65,7 @@ class WebHost final : public platform::Host {
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
         m.exit_status = status;
-        screen_.present_all(m, now_ms());
+        screen_.present_final(m);
         finish(status, text_lines(m));
         halt();
     }
