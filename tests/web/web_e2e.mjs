@@ -139,14 +139,15 @@ async function expectPicture(page, expected, label, asText = false) {
   }
 }
 
-// The page's position of the picture pixel (x, y): its centre, in CSS pixels.
-async function pixelPosition(page, x, y) {
+// The page's position, in CSS pixels, of the point `within` (0..1) of the
+// picture pixel (x, y) across and down.
+async function pixelPosition(page, x, y, within) {
   const box = await page.locator("#screen").boundingBox();
   const size = await page.evaluate(() => {
     const c = document.getElementById("screen");
     return [c.width, c.height];
   });
-  return [box.x + ((x + 0.5) * box.width) / size[0], box.y + ((y + 0.5) * box.height) / size[1]];
+  return [box.x + ((x + within) * box.width) / size[0], box.y + ((y + within) * box.height) / size[1]];
 }
 
 // ---- the cases -----------------------------------------------------------------------
@@ -192,8 +193,11 @@ await check("the editor right after Enter equals the harness's capture", () =>
     await expectPicture(page, run.capture(1), "editor after Enter");
   }));
 
-// LOAD RAW of the PICTURE panel: the pointer starts at (100, 100).
+// LOAD RAW of the PICTURE panel: the pointer starts at (100, 100). The host
+// pointer goes near a corner of the pixel, where a rounding or a whole
+// CSS pixel would name the next or the last one.
 const BUTTON = { x: 49, y: 378 };
+const WITHIN = [0.9, 0.1];
 for (const [i, viewport] of VIEWPORTS.entries())
   await check(`a click on a button shows its handle and help line, at page size ${i + 1}`, () =>
     withPage(viewport, async (page) => {
@@ -203,7 +207,7 @@ for (const [i, viewport] of VIEWPORTS.entries())
       ]);
       await page.keyboard.press("Enter");
       await waitForPasses(page, 2);
-      const [x, y] = await pixelPosition(page, BUTTON.x, BUTTON.y);
+      const [x, y] = await pixelPosition(page, BUTTON.x, BUTTON.y, WITHIN[i]);
       await page.mouse.move(x, y, { steps: 5 });
       await waitForPasses(page, 2);
       await page.mouse.down();
@@ -228,7 +232,33 @@ await check("Esc ends with status 0 and the harness's final text screen", () =>
     if (!expected.some((line) => line.includes("HASN'T been developed yet")))
       throw new Error("the harness's final screen lacks the farewell notice");
     await expectPicture(page, run.exit(), "final text screen", true);
-    if (await page.locator("#restart").isHidden()) throw new Error("no offer to start again");
+    // Starting again runs the program anew, from the menu.
+    const menu = harness(["capture @-1.png", "key esc"]).capture(1);
+    await page.click("#restart");
+    await page.waitForFunction(() => window.vellumark.ready && window.vellumark.status === null);
+    await expectPicture(page, menu, "the menu after starting again", true);
+    if (await page.locator("#end").isVisible()) throw new Error("the end's panel stays after a new start");
+  }));
+
+// A page where the canvas is 1280x960 CSS pixels: a picture pixel is 2 wide
+// and 2.4 high.
+const TWO_TO_A_PIXEL = { viewport: { width: 1304, height: 1110 }, deviceScaleFactor: 1 };
+await check("a locked pointer: the locking click stays the page's, motion is one mickey a pixel, Esc ends", () =>
+  withPage(TWO_TO_A_PIXEL, async (page) => {
+    const run = harness(["key enter", "passes 2", "move 40 30", "passes 2", "capture @-1.png", "key esc"]);
+    await page.keyboard.press("Enter");
+    await waitForPasses(page, 2);
+    const box = await page.locator("#screen").boundingBox();
+    if (box.width !== 1280) throw new Error(`the canvas is ${box.width} CSS pixels wide, not 1280`);
+    await page.check("#lock");
+    await page.mouse.click(box.x + 900, box.y + 300);
+    await page.waitForFunction(() => document.pointerLockElement !== null);
+    await page.mouse.move(box.x + 900 + 80, box.y + 300 + 72, { steps: 4 });
+    await expectPicture(page, run.capture(1), "locked pointer moved");
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => window.vellumark.status !== null, null, { timeout: 10000 });
+    const { status } = await vm(page);
+    if (status !== 0) throw new Error(`exit status ${status} after Esc with the pointer locked`);
   }));
 
 // Each list of menu keys, then Enter: the bar on the same card, then the
