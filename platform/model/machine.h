@@ -13,27 +13,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/vga.h"
 
 namespace platform {
 
-// ---- register bits ---------------------------------------------------------
-
-constexpr uint8_t kSeqClockingMode = 0x01;
-constexpr uint8_t kSeqMapMask = 0x02;
-constexpr uint8_t kSeqMemoryMode = 0x04;
-constexpr uint8_t kClockingScreenOff = 0x20; // sequencer 01h, bit 5
-constexpr uint8_t kMemoryModeChain4 = 0x08;  // sequencer 04h, bit 3
-constexpr uint8_t kGcReadMapSelect = 0x04;
-constexpr uint8_t kGcMiscellaneous = 0x06;
-constexpr uint8_t kCrtcUnderline = 0x14;
-constexpr uint8_t kCrtcModeControl = 0x17;
-constexpr uint8_t kStatusRetrace = 0x08; // input status 1, bit 3
-
-constexpr uint16_t kPortSeqIndex = 0x3C4, kPortSeqData = 0x3C5;
-constexpr uint16_t kPortDacReadIndex = 0x3C7, kPortDacWriteIndex = 0x3C8, kPortDacData = 0x3C9;
-constexpr uint16_t kPortGcIndex = 0x3CE, kPortGcData = 0x3CF;
-constexpr uint16_t kPortCrtcIndex = 0x3D4, kPortCrtcData = 0x3D5;
-constexpr uint16_t kPortInputStatus1 = 0x3DA;
+// The adapter's ports, register indices and bits under the names the
+// program uses too.
+using namespace vga;
 
 // ---- the adapter -----------------------------------------------------------
 
