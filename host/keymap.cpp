@@ -3,10 +3,9 @@
 // the extended keys. Combinations that only the enhanced services 10h/11h
 // report (Alt with the cursor keys, Ctrl+Up and the like) give nothing, as
 // the compatible services drop them.
+#include "host/cp437.h"
 #include "host/script.h"
 #include "host/window.h"
-
-extern const uint16_t cp437_unicode[256];
 
 namespace host {
 
