@@ -3,6 +3,13 @@
 # (tests/fuzz), which builds the same targets with its own instrumentation.
 # VELLUMARK_ROOT is the repository's top folder.
 
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
 # The portable layers: no exceptions, no RTTI, so that the DOS and browser
 # builds take the same sources.
 function(vellumark_portable target)
