@@ -49,12 +49,14 @@ extern PointerImages pointer_images;
 extern SmallButtonImages small_button_images;
 extern MediumButtonImages medium_button_images;
 
-// Start-up stages 2 to 7: each failure prints its message and ends the
-// process with status 1 or 2.
+// Loading the data files, still in text mode: the font, the head picture
+// with its palette, the pointer and the two button image sets. Each failure
+// prints its message and ends the process with status 1 or 2.
 void load_resources();
-// Stage 9: palette entries 0..19 from the head picture, then the UI colours.
+// Right after the graphics mode is set: palette entries 0..19 from the head
+// picture, then the UI colours.
 void load_palette();
-// Stage 11: the head picture at (490, 95).
+// After the editor screen is built: the head picture at (490, 95).
 void show_head_picture();
 // Shutdown: the images of the three sets, small, medium, pointer.
 void free_image_sets();
@@ -76,7 +78,7 @@ void build_editor_screen();
 // Button groups A..G and H..O, created at the two points of the screen build.
 void create_button_groups_a_to_g();
 void create_button_groups_h_to_o();
-// Stage 12.
+// The line "Total buttons: 86" at (0, 0), after the head picture.
 void draw_button_count();
 
 // ---- interaction -----------------------------------------------------------

@@ -7,7 +7,15 @@ namespace {
 
 enum class Face : uint8_t { small, medium, text };
 
-struct ButtonSpec {
+// What a click does: every button comes up again on release, except the
+// drawing and tool buttons, which stay down until the next click.
+constexpr uint16_t kClicks = BTN_PRESSABLE | BTN_CLICK_ONLY;               // 12
+constexpr uint16_t kToggles = BTN_TOGGLE | BTN_PRESSABLE | BTN_CLICK_ONLY; // 13
+static_assert(kClicks == 12 && kToggles == 13);
+
+// One row of the button table: where the button goes, its face, and the
+// help slot its handle is stored in.
+struct ButtonDef {
     uint8_t slot;
     int16_t x, y;
     Face face;
@@ -17,94 +25,127 @@ struct ButtonSpec {
     uint16_t flags;
 };
 
-// Handles 1..45 are groups A to G, 46..86 groups H to O.
-const ButtonSpec kButtons[86] = {
-    {0, 3, 253, Face::small, 4, 15, -1, 0, 0, 12},      // 1
-    {1, 14, 253, Face::small, 0, 11, -1, 0, 0, 12},     // 2
-    {2, 231, 253, Face::small, 1, 12, -1, 0, 0, 12},    // 3
-    {3, 242, 253, Face::small, 5, 16, -1, 0, 0, 12},    // 4
-    {4, 253, 3, Face::small, 6, 17, -1, 0, 0, 12},      // 5
-    {5, 253, 14, Face::small, 2, 13, -1, 0, 0, 12},     // 6
-    {6, 253, 231, Face::small, 3, 14, -1, 0, 0, 12},    // 7
-    {7, 253, 242, Face::small, 7, 18, -1, 0, 0, 12},    // 8
-    {8, 253, 253, Face::small, 8, 19, -1, 0, 0, 12},    // 9
-    {10, 388, 253, Face::small, 4, 15, -1, 0, 0, 12},   // 10
-    {11, 399, 253, Face::small, 0, 11, -1, 0, 0, 12},   // 11
-    {12, 616, 253, Face::small, 1, 12, -1, 0, 0, 12},   // 12
-    {13, 627, 253, Face::small, 5, 16, -1, 0, 0, 12},   // 13
-    {14, 377, 3, Face::small, 6, 17, -1, 0, 0, 12},     // 14
-    {15, 377, 14, Face::small, 2, 13, -1, 0, 0, 12},    // 15
-    {16, 377, 231, Face::small, 3, 14, -1, 0, 0, 12},   // 16
-    {17, 377, 242, Face::small, 7, 18, -1, 0, 0, 12},   // 17
-    {18, 377, 253, Face::small, 8, 19, -1, 0, 0, 12},   // 18
-    {22, 76, 268, Face::medium, 0, 23, -1, 0, 0, 13},   // 19
-    {23, 92, 268, Face::medium, 1, 24, -1, 0, 0, 13},   // 20
-    {24, 76, 284, Face::medium, 2, 25, -1, 0, 0, 13},   // 21
-    {25, 92, 284, Face::medium, 3, 26, -1, 0, 0, 13},   // 22
-    {26, 108, 284, Face::medium, 4, 27, -1, 0, 0, 13},  // 23
-    {27, 124, 284, Face::medium, 5, 28, -1, 0, 0, 13},  // 24
-    {28, 76, 316, Face::medium, 6, 29, -1, 0, 0, 13},   // 25
-    {29, 92, 316, Face::medium, 7, 30, -1, 0, 0, 13},   // 26
-    {30, 108, 316, Face::medium, 8, 31, -1, 0, 0, 13},  // 27
-    {31, 124, 316, Face::medium, 9, 32, -1, 0, 0, 13},  // 28
-    {34, 156, 268, Face::medium, 11, 34, -1, 0, 0, 12}, // 29
-    {35, 172, 268, Face::medium, 12, 35, -1, 0, 0, 12}, // 30
-    {36, 188, 268, Face::medium, 13, 36, -1, 0, 0, 12}, // 31
-    {37, 156, 284, Face::medium, 14, 37, -1, 0, 0, 12}, // 32
-    {38, 172, 284, Face::medium, 15, 38, -1, 0, 0, 12}, // 33
-    {39, 188, 284, Face::medium, 16, 39, -1, 0, 0, 12}, // 34
-    {40, 156, 300, Face::medium, 17, 40, -1, 0, 0, 12}, // 35
-    {41, 172, 300, Face::medium, 18, 41, -1, 0, 0, 12}, // 36
-    {42, 188, 300, Face::medium, 19, 42, -1, 0, 0, 12}, // 37
-    {43, 156, 316, Face::medium, 20, 43, -1, 0, 0, 12}, // 38
-    {44, 172, 316, Face::text, 0, 0, -1, 31, 15, 12},   // 39
-    {47, 231, 268, Face::medium, 21, 44, -1, 0, 0, 12}, // 40
-    {48, 247, 268, Face::medium, 22, 45, -1, 0, 0, 12}, // 41
-    {49, 378, 268, Face::medium, 21, 44, -1, 0, 0, 12}, // 42
-    {50, 394, 268, Face::medium, 22, 45, -1, 0, 0, 12}, // 43
-    {51, 605, 268, Face::medium, 21, 44, -1, 0, 0, 12}, // 44
-    {52, 621, 268, Face::medium, 22, 45, -1, 0, 0, 12}, // 45
-    {54, 30, 369, Face::text, 0, 0, 2, 39, 18, 12},     // 46
-    {55, 72, 369, Face::text, 0, 0, 3, 39, 18, 12},     // 47
-    {56, 114, 369, Face::text, 0, 0, 4, 39, 18, 12},    // 48
-    {57, 156, 369, Face::text, 0, 0, 5, 39, 18, 12},    // 49
-    {58, 198, 369, Face::text, 0, 0, 6, 39, 18, 12},    // 50
-    {60, 508, 268, Face::medium, 10, 33, -1, 0, 0, 12}, // 51
-    {61, 7, 311, Face::text, 0, 0, 0, 24, 15, 12},      // 52
-    {62, 7, 327, Face::text, 0, 0, 1, 24, 15, 12},      // 53
-    {65, 395, 327, Face::text, 0, 0, 7, 39, 18, 12},    // 54
-    {66, 395, 348, Face::text, 0, 0, 8, 39, 18, 12},    // 55
-    {67, 395, 369, Face::text, 0, 0, 9, 39, 18, 12},    // 56
-    {68, 437, 327, Face::text, 0, 0, 10, 39, 18, 12},   // 57
-    {69, 437, 348, Face::text, 0, 0, 11, 39, 18, 12},   // 58
-    {70, 437, 369, Face::text, 0, 0, 12, 39, 18, 12},   // 59
-    {71, 496, 327, Face::text, 0, 0, 13, 39, 18, 12},   // 60
-    {72, 496, 348, Face::text, 0, 0, 14, 39, 18, 12},   // 61
-    {73, 496, 369, Face::text, 0, 0, 15, 39, 18, 12},   // 62
-    {74, 538, 327, Face::text, 0, 0, 16, 39, 18, 12},   // 63
-    {75, 538, 348, Face::text, 0, 0, 17, 39, 18, 12},   // 64
-    {76, 538, 369, Face::text, 0, 0, 18, 39, 18, 12},   // 65
-    {77, 580, 327, Face::text, 0, 0, 19, 39, 18, 12},   // 66
-    {78, 580, 348, Face::text, 0, 0, 20, 39, 18, 12},   // 67
-    {79, 580, 369, Face::text, 0, 0, 21, 39, 18, 12},   // 68
-    {84, 280, 321, Face::small, 10, 21, -1, 0, 0, 12},  // 69
-    {85, 290, 321, Face::small, 9, 20, -1, 0, 0, 12},   // 70
-    {86, 340, 321, Face::small, 10, 21, -1, 0, 0, 12},  // 71
-    {87, 350, 321, Face::small, 9, 20, -1, 0, 0, 12},   // 72
-    {90, 267, 333, Face::small, 10, 21, -1, 0, 0, 12},  // 73
-    {91, 267, 343, Face::small, 10, 21, -1, 0, 0, 12},  // 74
-    {92, 267, 353, Face::small, 10, 21, -1, 0, 0, 12},  // 75
-    {93, 351, 333, Face::small, 9, 20, -1, 0, 0, 12},   // 76
-    {94, 351, 343, Face::small, 9, 20, -1, 0, 0, 12},   // 77
-    {95, 351, 353, Face::small, 9, 20, -1, 0, 0, 12},   // 78
-    {100, 269, 364, Face::text, 0, 0, 22, 34, 12, 12},  // 79
-    {101, 269, 376, Face::text, 0, 0, 23, 34, 12, 12},  // 80
-    {102, 269, 388, Face::text, 0, 0, 24, 34, 12, 12},  // 81
-    {103, 303, 376, Face::text, 0, 0, 25, 34, 12, 12},  // 82
-    {104, 303, 388, Face::text, 0, 0, 26, 34, 12, 12},  // 83
-    {105, 337, 364, Face::text, 0, 0, 27, 34, 12, 12},  // 84
-    {106, 337, 376, Face::text, 0, 0, 28, 34, 12, 12},  // 85
-    {107, 337, 388, Face::text, 0, 0, 29, 34, 12, 12},  // 86
+// An image button of the small or the medium set: its up face, and the
+// down face that the set keeps 11 or 23 images further on.
+constexpr ButtonDef small(uint8_t slot, int16_t x, int16_t y, uint8_t up) {
+    return {slot, x, y, Face::small, up, static_cast<uint8_t>(up + 11), -1, 0, 0, kClicks};
+}
+constexpr ButtonDef medium(uint8_t slot, int16_t x, int16_t y, uint8_t up,
+                           uint16_t flags = kClicks) {
+    return {slot, x, y, Face::medium, up, static_cast<uint8_t>(up + 23), -1, 0, 0, flags};
+}
+// A drawing or tool button.
+constexpr ButtonDef toggle(uint8_t slot, int16_t x, int16_t y, uint8_t up) {
+    return medium(slot, x, y, up, kToggles);
+}
+// A text button of the given size with label `label` of button_labels, or
+// -1 for "BRUSH".
+constexpr ButtonDef text(uint8_t slot, int16_t x, int16_t y, int8_t label, int16_t width,
+                         int16_t height) {
+    return {slot, x, y, Face::text, 0, 0, label, width, height, kClicks};
+}
+
+// In handle order, the handle in each row's comment. Handles 1..45 are
+// groups A to G, 46..86 groups H to O.
+const ButtonDef kButtons[86] = {
+    // A: the scroll and undo buttons of the zoom window, then the frame window
+    small(0, 3, 253, 4),    // 1
+    small(1, 14, 253, 0),   // 2
+    small(2, 231, 253, 1),  // 3
+    small(3, 242, 253, 5),  // 4
+    small(4, 253, 3, 6),    // 5
+    small(5, 253, 14, 2),   // 6
+    small(6, 253, 231, 3),  // 7
+    small(7, 253, 242, 7),  // 8
+    small(8, 253, 253, 8),  // 9
+    small(10, 388, 253, 4), // 10
+    small(11, 399, 253, 0), // 11
+    small(12, 616, 253, 1), // 12
+    small(13, 627, 253, 5), // 13
+    small(14, 377, 3, 6),   // 14
+    small(15, 377, 14, 2),  // 15
+    small(16, 377, 231, 3), // 16
+    small(17, 377, 242, 7), // 17
+    small(18, 377, 253, 8), // 18
+    // B: drawing and tool buttons, which stay down
+    toggle(22, 76, 268, 0),  // 19
+    toggle(23, 92, 268, 1),  // 20
+    toggle(24, 76, 284, 2),  // 21
+    toggle(25, 92, 284, 3),  // 22
+    toggle(26, 108, 284, 4), // 23
+    toggle(27, 124, 284, 5), // 24
+    toggle(28, 76, 316, 6),  // 25
+    toggle(29, 92, 316, 7),  // 26
+    toggle(30, 108, 316, 8), // 27
+    toggle(31, 124, 316, 9), // 28
+    // C: deform buttons
+    medium(34, 156, 268, 11), // 29
+    medium(35, 172, 268, 12), // 30
+    medium(36, 188, 268, 13), // 31
+    medium(37, 156, 284, 14), // 32
+    medium(38, 172, 284, 15), // 33
+    medium(39, 188, 284, 16), // 34
+    medium(40, 156, 300, 17), // 35
+    medium(41, 172, 300, 18), // 36
+    medium(42, 188, 300, 19), // 37
+    medium(43, 156, 316, 20), // 38
+    // D: "BRUSH", beside the tenth deform button
+    text(44, 172, 316, -1, 31, 15), // 39
+    // E, F, G: the zoom, frame and speed steppers
+    medium(47, 231, 268, 21), // 40
+    medium(48, 247, 268, 22), // 41
+    medium(49, 378, 268, 21), // 42
+    medium(50, 394, 268, 22), // 43
+    medium(51, 605, 268, 21), // 44
+    medium(52, 621, 268, 22), // 45
+    // H: PICTURE commands
+    text(54, 30, 369, 2, 39, 18),  // 46
+    text(55, 72, 369, 3, 39, 18),  // 47
+    text(56, 114, 369, 4, 39, 18), // 48
+    text(57, 156, 369, 5, 39, 18), // 49
+    text(58, 198, 369, 6, 39, 18), // 50
+    // I: magnify
+    medium(60, 508, 268, 10), // 51
+    // J: "HELP" and "INFO"
+    text(61, 7, 311, 0, 24, 15), // 52
+    text(62, 7, 327, 1, 24, 15), // 53
+    // K: ANIMATION and FRAMES commands, three to a column
+    text(65, 395, 327, 7, 39, 18),  // 54
+    text(66, 395, 348, 8, 39, 18),  // 55
+    text(67, 395, 369, 9, 39, 18),  // 56
+    text(68, 437, 327, 10, 39, 18), // 57
+    text(69, 437, 348, 11, 39, 18), // 58
+    text(70, 437, 369, 12, 39, 18), // 59
+    text(71, 496, 327, 13, 39, 18), // 60
+    text(72, 496, 348, 14, 39, 18), // 61
+    text(73, 496, 369, 15, 39, 18), // 62
+    text(74, 538, 327, 16, 39, 18), // 63
+    text(75, 538, 348, 17, 39, 18), // 64
+    text(76, 538, 369, 18, 39, 18), // 65
+    text(77, 580, 327, 19, 39, 18), // 66
+    text(78, 580, 348, 20, 39, 18), // 67
+    text(79, 580, 369, 21, 39, 18), // 68
+    // L: the left and right mouse colour steppers
+    small(84, 280, 321, 10), // 69
+    small(85, 290, 321, 9),  // 70
+    small(86, 340, 321, 10), // 71
+    small(87, 350, 321, 9),  // 72
+    // M, N: the RGB minus and plus steppers
+    small(90, 267, 333, 10), // 73
+    small(91, 267, 343, 10), // 74
+    small(92, 267, 353, 10), // 75
+    small(93, 351, 333, 9),  // 76
+    small(94, 351, 343, 9),  // 77
+    small(95, 351, 353, 9),  // 78
+    // O: palette commands; (303, 364) holds the palette value field
+    text(100, 269, 364, 22, 34, 12), // 79
+    text(101, 269, 376, 23, 34, 12), // 80
+    text(102, 269, 388, 24, 34, 12), // 81
+    text(103, 303, 376, 25, 34, 12), // 82
+    text(104, 303, 388, 26, 34, 12), // 83
+    text(105, 337, 364, 27, 34, 12), // 84
+    text(106, 337, 376, 28, 34, 12), // 85
+    text(107, 337, 388, 29, 34, 12), // 86
 };
 
 constexpr int kFirstOfGroupH = 45; // index of handle 46
@@ -126,7 +167,7 @@ const Field kFields[] = {
 const char kBrushLabel[] = "BRUSH";
 
 void create_button(int index) {
-    const ButtonSpec& s = kButtons[index];
+    const ButtonDef& s = kButtons[index];
     const uint8_t* up = nullptr;
     const uint8_t* down = nullptr;
     int16_t width = s.width, height = s.height;

@@ -49,7 +49,8 @@ const Line kRightFrame[] = {
 const Point kRightCorners[] = {{388, 1},   {389, 0},   {388, 251}, {389, 250},
                                {638, 251}, {639, 250}, {374, 399}, {375, 398}};
 
-// Step 11: captions (shadowed text), fields and inner panels, in order.
+// Between the two button groups: the captions (shadowed text), the sunken
+// fields and the inner panels, drawn in this order.
 struct Item {
     const char* caption; // null for a bevel box
     Box box;             // the caption's place in x1, y1

@@ -26,7 +26,7 @@ void font_draw_glyph(uint8_t c, int16_t x, int16_t y) {
     const uint8_t glyph = font->char_map[c];
     if (glyph == 0) return;
     const uint8_t* pixels = font->glyph_data + static_cast<uint32_t>(glyph - 1) * font->glyph_size;
-    uint16_t offset = pixel_offset(x, y);
+    uint16_t offset = vga::pixel_offset(x, y);
     uint8_t plane = static_cast<uint8_t>(x & 3);
     for (uint16_t i = 0; i < font->glyph_width; ++i) {
         set_map_mask(static_cast<uint8_t>(1 << plane));

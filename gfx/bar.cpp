@@ -19,7 +19,7 @@ void fill_bar(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t colour) {
     if (w <= 0) return;
     const uint16_t rows = h < 0 ? 1 : static_cast<uint16_t>(h + 1);
     const int p = x & 3;
-    const uint16_t o = pixel_offset(x, y);
+    const uint16_t o = vga::pixel_offset(x, y);
     if (w < 4 - p) {
         // Narrower than the rest of the first group: columns x..x+w-1 only.
         set_map_mask(static_cast<uint8_t>(((1 << w) - 1) << p));

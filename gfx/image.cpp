@@ -18,7 +18,7 @@ struct Column {
 };
 
 Column first_column(int16_t x, int16_t y) {
-    return {pixel_offset(x, y), static_cast<uint8_t>(x & 3)};
+    return {vga::pixel_offset(x, y), static_cast<uint8_t>(x & 3)};
 }
 
 } // namespace

@@ -42,6 +42,6 @@ void draw_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
             ey -= n;
             y = static_cast<int16_t>(y + ay.step);
         }
-        platform::a000_store8(pixel_offset(x, y), colour);
+        platform::a000_store8(vga::pixel_offset(x, y), colour);
     } while (count != 0 && --count != 0);
 }

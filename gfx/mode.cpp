@@ -33,10 +33,10 @@ void set_graphics_mode(int16_t card, uint16_t ax, uint16_t bx) {
         regs.bx = bx;
     }
     platform::int10(regs);
-    vga_write_register(SEQ_INDEX, SEQ_MEMORY_MODE, 0x06);    // chain-4 and odd/even off
-    vga_write_register(CRTC_INDEX, CRTC_MODE_CONTROL, 0xE3); // byte addressing
-    vga_write_register(CRTC_INDEX, CRTC_UNDERLINE, 0x00);    // doubleword addressing off
-    vga_write_register(SEQ_INDEX, SEQ_MAP_MASK, 0x0F);
+    vga_write_register(vga::kPortSeqIndex, vga::kSeqMemoryMode, 0x06); // chain-4 and odd/even off
+    vga_write_register(vga::kPortCrtcIndex, vga::kCrtcModeControl, 0xE3); // byte addressing
+    vga_write_register(vga::kPortCrtcIndex, vga::kCrtcUnderline, 0x00); // doubleword addressing off
+    vga_write_register(vga::kPortSeqIndex, vga::kSeqMapMask, 0x0F);
     platform::a000_fill32(0, 0, 16000); // 16,000 dword stores from offset 0
 }
 
@@ -47,37 +47,38 @@ void set_text_mode() {
 }
 
 void clear_screen(uint8_t colour) {
-    vga_write_register(SEQ_INDEX, SEQ_MAP_MASK, 0x0F);
+    vga_write_register(vga::kPortSeqIndex, vga::kSeqMapMask, 0x0F);
     platform::a000_fill32(0, colour * 0x01010101u, 16000); // as one REP STOSD
 }
 
 void clear_window_b000(uint8_t colour) {
-    vga_write_register(SEQ_INDEX, SEQ_MAP_MASK, 0x0F);
+    vga_write_register(vga::kPortSeqIndex, vga::kSeqMapMask, 0x0F);
     const uint32_t quad = colour * 0x01010101u;
     for (uint16_t i = 0; i < 16000; ++i)
         platform::b000_store32(static_cast<uint16_t>(i << 2), quad);
 }
 
 void wait_retrace_end() {
-    while (platform::in8(INPUT_STATUS_1) & STATUS_RETRACE) {
+    while (platform::in8(vga::kPortInputStatus1) & vga::kStatusRetrace) {
     }
 }
 
 void wait_retrace_start() {
-    while (!(platform::in8(INPUT_STATUS_1) & STATUS_RETRACE)) {
+    while (!(platform::in8(vga::kPortInputStatus1) & vga::kStatusRetrace)) {
     }
 }
 
 static void set_clocking_bits(uint8_t set, uint8_t keep) {
-    platform::out8(SEQ_INDEX, SEQ_CLOCKING_MODE);
-    const uint8_t value = platform::in8(SEQ_DATA);
-    vga_write_register(SEQ_INDEX, SEQ_CLOCKING_MODE, static_cast<uint8_t>((value & keep) | set));
+    platform::out8(vga::kPortSeqIndex, vga::kSeqClockingMode);
+    const uint8_t value = platform::in8(vga::kPortSeqData);
+    vga_write_register(vga::kPortSeqIndex, vga::kSeqClockingMode,
+                       static_cast<uint8_t>((value & keep) | set));
 }
 
 void screen_off() {
-    set_clocking_bits(CLOCKING_SCREEN_OFF, 0xFF);
+    set_clocking_bits(vga::kClockingScreenOff, 0xFF);
 }
 
 void screen_on() {
-    set_clocking_bits(0x00, static_cast<uint8_t>(~CLOCKING_SCREEN_OFF));
+    set_clocking_bits(0x00, static_cast<uint8_t>(~vga::kClockingScreenOff));
 }

@@ -14,14 +14,14 @@ constexpr uint16_t kMaxBlock = 0xFFFF;
 
 void write_data(const uint8_t* bytes, uint32_t n) {
     for (; n > kMaxBlock; n -= kMaxBlock, bytes += kMaxBlock)
-        platform::out8_block(DAC_DATA, bytes, kMaxBlock);
-    platform::out8_block(DAC_DATA, bytes, static_cast<uint16_t>(n));
+        platform::out8_block(vga::kPortDacData, bytes, kMaxBlock);
+    platform::out8_block(vga::kPortDacData, bytes, static_cast<uint16_t>(n));
 }
 
 void read_data(uint8_t* bytes, uint32_t n) {
     for (; n > kMaxBlock; n -= kMaxBlock, bytes += kMaxBlock)
-        platform::in8_block(DAC_DATA, bytes, kMaxBlock);
-    platform::in8_block(DAC_DATA, bytes, static_cast<uint16_t>(n));
+        platform::in8_block(vga::kPortDacData, bytes, kMaxBlock);
+    platform::in8_block(vga::kPortDacData, bytes, static_cast<uint16_t>(n));
 }
 
 // (v + d) mod 256, then 64 taken off once when above 63: for d up to 63 the
@@ -35,37 +35,37 @@ uint8_t shifted(uint8_t v, uint8_t d) {
 } // namespace
 
 void set_palette_range(uint8_t first, uint16_t count, const uint8_t* table) {
-    platform::out8(DAC_WRITE_INDEX, first);
+    platform::out8(vga::kPortDacWriteIndex, first);
     write_data(table, count * 3u);
 }
 
 void get_palette_range(uint8_t first, uint16_t count, uint8_t* table) {
-    platform::out8(DAC_READ_INDEX, first);
+    platform::out8(vga::kPortDacReadIndex, first);
     read_data(table, count * 3u);
 }
 
 void set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-    platform::out8(DAC_WRITE_INDEX, index);
-    platform::out8(DAC_DATA, red);
-    platform::out8(DAC_DATA, green);
-    platform::out8(DAC_DATA, blue);
+    platform::out8(vga::kPortDacWriteIndex, index);
+    platform::out8(vga::kPortDacData, red);
+    platform::out8(vga::kPortDacData, green);
+    platform::out8(vga::kPortDacData, blue);
 }
 
 void get_palette_entry(uint8_t index, uint8_t* red, uint8_t* green, uint8_t* blue) {
-    platform::out8(DAC_READ_INDEX, index);
-    *red = platform::in8(DAC_DATA);
-    *green = platform::in8(DAC_DATA);
-    *blue = platform::in8(DAC_DATA);
+    platform::out8(vga::kPortDacReadIndex, index);
+    *red = platform::in8(vga::kPortDacData);
+    *green = platform::in8(vga::kPortDacData);
+    *blue = platform::in8(vga::kPortDacData);
 }
 
 void shift_palette(uint8_t dr, uint8_t dg, uint8_t db) {
-    platform::out8(DAC_READ_INDEX, 0);
-    platform::in8_block(DAC_DATA, palette_work_table, sizeof palette_work_table);
+    platform::out8(vga::kPortDacReadIndex, 0);
+    platform::in8_block(vga::kPortDacData, palette_work_table, sizeof palette_work_table);
     for (uint16_t i = 0; i < sizeof palette_work_table; i = static_cast<uint16_t>(i + 3)) {
         palette_work_table[i] = shifted(palette_work_table[i], dr);
         palette_work_table[i + 1] = shifted(palette_work_table[i + 1], dg);
         palette_work_table[i + 2] = shifted(palette_work_table[i + 2], db);
     }
-    platform::out8(DAC_WRITE_INDEX, 0);
-    platform::out8_block(DAC_DATA, palette_work_table, sizeof palette_work_table);
+    platform::out8(vga::kPortDacWriteIndex, 0);
+    platform::out8_block(vga::kPortDacData, palette_work_table, sizeof palette_work_table);
 }

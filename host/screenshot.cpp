@@ -47,4 +47,16 @@ std::string next_screenshot_path(const std::string& folder) {
     return (std::filesystem::path(folder) / name).string();
 }
 
+std::string save_screenshot(const platform::Machine& m, const TextLook& look, Aspect aspect,
+                            const std::string& folder) {
+    Frame shot;
+    render(m, look, &shot);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string path = next_screenshot_path(folder);
+    int ax = 1, ay = 1;
+    screenshot_aspect({shot.width, shot.height}, aspect, &ax, &ay);
+    return (write_png(path, shot, ax, ay) ? "saved " : "cannot write ") + path;
+}
+
 } // namespace host

@@ -13,6 +13,9 @@
 
 namespace host {
 
+// The window's name, at the start of its title.
+constexpr char kWindowName[] = "Vellumark";
+
 // ---- keyboard --------------------------------------------------------------
 
 // The PC (set 1) scan code of a key, 0 for keys a PC keyboard lacks.
@@ -116,5 +119,10 @@ void screenshot_aspect(Size frame, Aspect aspect, int* aspect_x, int* aspect_y);
 // The path of the next screenshot in `folder`: vellumark-NNNN.png, numbered
 // one past the highest present (0001 in an empty or missing folder).
 std::string next_screenshot_path(const std::string& folder);
+
+// Renders the display with `look` and saves it as the next screenshot in
+// `folder`, made if missing; gives the notice that says what became of it.
+std::string save_screenshot(const platform::Machine& m, const TextLook& look, Aspect aspect,
+                            const std::string& folder);
 
 } // namespace host

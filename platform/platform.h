@@ -30,6 +30,8 @@ void in8_block(uint16_t port, uint8_t* bytes, uint16_t count);
 // controller's read map select names. Offsets are 16-bit and wrap.
 inline void a000_store8(uint16_t offset, uint8_t value);
 inline void a000_store32(uint16_t offset, uint32_t value);
+// REP STOSD: `count` dword stores of `value` at offset, offset + 4, ...
+inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count);
 inline uint8_t a000_load8(uint16_t offset);
 // The window at B000h; which memory it reaches depends on the memory map.
 void b000_store8(uint16_t offset, uint8_t value);
@@ -118,4 +120,7 @@ uint32_t far_free_size();
 
 } // namespace platform
 
-#include "platform/model/vga_window.h"
+// The memory-window accesses are inline, so that a pixel store costs no call:
+// each machine supplies them in its own platform_machine.h, found through
+// the include directory that its build adds.
+#include "platform_machine.h"

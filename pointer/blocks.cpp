@@ -1,24 +1,18 @@
 // The pointer's block on the screen, walked column by column so that the
 // plane register is written once per column: saved, restored and drawn.
 #include "platform/platform.h"
+#include "platform/vga.h"
 #include "pointer/pointer.h"
 
 namespace {
 
-constexpr uint16_t kSeqIndex = 0x3C4, kGcIndex = 0x3CE;
-constexpr uint8_t kMapMask = 0x02, kReadMapSelect = 0x04;
-
-uint16_t block_offset(int16_t x, int16_t y) {
-    const uint16_t row = static_cast<uint16_t>(y);
-    return static_cast<uint16_t>((row << 7) + (row << 5) + (static_cast<uint16_t>(x) >> 2));
-}
-
 void select_read_plane(int plane) {
-    platform::out16(kGcIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
+    platform::out16(vga::kPortGcIndex, static_cast<uint16_t>(plane << 8 | vga::kGcReadMapSelect));
 }
 
 void select_write_plane(int plane) {
-    platform::out16(kSeqIndex, static_cast<uint16_t>((1 << plane) << 8 | kMapMask));
+    platform::out16(vga::kPortSeqIndex,
+                    static_cast<uint16_t>((1 << plane) << 8 | vga::kSeqMapMask));
 }
 
 // Calls column(plane, screen offset, c) for columns 0..columns-1 of the block
@@ -27,7 +21,7 @@ void select_write_plane(int plane) {
 template <typename Column>
 void walk_columns(int16_t x, int16_t y, uint16_t columns, Column column) {
     int plane = static_cast<uint16_t>(x) & 3;
-    uint16_t offset = block_offset(x, y);
+    uint16_t offset = vga::pixel_offset(x, y);
     for (uint16_t c = 0; c < columns; ++c) {
         column(plane, offset, c);
         if (++plane == 4) {

@@ -29,6 +29,15 @@ TEST_F(EditorTest, PanelFramesMeetInTheirCorners) {
     for (int y = 0; y <= 398; ++y) ASSERT_EQ(pixel(374, y), 255) << "(374, " << y << ")";
 }
 
+TEST_F(EditorTest, ButtonCountLineStandsAtTheTopLeft) {
+    start();
+    // The line in colour base 1 with its shadow, over the zoom window's
+    // colour 0; the font is 3 x 7 with one column between glyphs.
+    const char kLine[] = "Total buttons: 86";
+    const Rect r = {0, 0, 4 * (int(sizeof kLine) - 1) + 1, 8};
+    expect_rect(r, rendering(r, [&] { draw_shadow_text(kLine, 0, 0, 1); }), kLine);
+}
+
 TEST_F(EditorTest, PaletteColoursRunDownTheGridColumns) {
     start();
     // Colour c in the raised 10x10 cell of grid column c / 32, row c % 32:

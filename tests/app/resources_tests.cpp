@@ -245,8 +245,9 @@ TEST_F(ResourcesTest, DamagedFilesAreRefused) {
     }
 }
 
-// Stages 9 and 11: entries 0..19 from the picture's palette and the five UI
-// colours, the rest as the mode set left them; the picture at (490, 95).
+// The palette after the mode set and the head picture after the screen:
+// entries 0..19 from the picture's palette and the five UI colours, the rest
+// as the mode set left them; the picture at (490, 95).
 TEST_F(ResourcesTest, PaletteAndHeadPictureStages) {
     ASSERT_EQ(load(), -1) << host.stdout_bytes;
     set_graphics_mode(5, 0, 0);

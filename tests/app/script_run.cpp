@@ -68,13 +68,6 @@ std::vector<uint8_t> read_file(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 VramDump read_vram(const std::string& path) {
     return VramDump{read_file(path)};
 }
@@ -88,15 +81,6 @@ ImageFile read_image_file(const std::string& path) {
     f.count = f.bytes[4];
     if (f.bytes.size() < 5u + static_cast<size_t>(f.count) * f.width * f.height) f.count = 0;
     return f;
-}
-
-uint64_t fnv1a64(const std::vector<uint8_t>& bytes) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (uint8_t b : bytes) {
-        h ^= b;
-        h *= 0x100000001b3ull;
-    }
-    return h;
 }
 
 } // namespace app_test

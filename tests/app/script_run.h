@@ -43,7 +43,6 @@ ScriptRun run_script(const std::string& name, const Script& script);
 void discard(const ScriptRun& run, bool failed);
 
 std::vector<uint8_t> read_file(const std::string& path);
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // A dump-vram file: the four planes of 65,536 bytes, plane 0 first.
 struct VramDump {
@@ -64,7 +63,5 @@ struct ImageFile {
     const uint8_t* image(int i) const { return bytes.data() + 5 + i * width * height; }
 };
 ImageFile read_image_file(const std::string& path);
-
-uint64_t fnv1a64(const std::vector<uint8_t>& bytes);
 
 } // namespace app_test

@@ -9,6 +9,7 @@
 #include "gfx/vorq.h"
 #include "tests/app/button_table.h"
 #include "tests/app/editor_test.h"
+#include "tests/app/help_texts.h"
 #include "tests/app/script_run.h"
 #include "tests/support/test_machine.h"
 #include "ui/ui.h"
@@ -60,6 +61,27 @@ class ScriptedRunTest : public testing_support::MachineTest {
             }
         return true;
     }
+    // The text a dump shows in a field, read cell by cell: each character
+    // takes 4 columns (3 of glyph, 1 of spacing that its shadow reaches) and
+    // 9 rows, so each cell is matched alone against every printable
+    // character drawn as the pass draws it. '?' marks a cell that is none.
+    std::string screen_text(const VramDump& dump, const Rect& r) {
+        const int cells = (r.x1 - r.x0 + 1) / 4;
+        std::string text;
+        for (int i = 0; i < cells; ++i) {
+            char found = '?';
+            for (int c = ' '; c <= '~' && found == '?'; ++c) {
+                const std::vector<uint8_t> cell = field({0, 60, 3, 69}, std::string(1, char(c)));
+                bool match = true;
+                for (int y = 0; y < 9 && match; ++y)
+                    for (int x = 0; x < 4 && match; ++x)
+                        match = dump.pixel(r.x0 + 4 * i + x, r.y0 + y) == cell[y * 4 + x];
+                if (match) found = static_cast<char>(c);
+            }
+            text += found;
+        }
+        return text.erase(text.find_last_not_of(' ') + 1);
+    }
     static void expect_ended(const ScriptRun& run) {
         ASSERT_FALSE(run.dir.empty());
         ASSERT_EQ(run.status, 0) << run.output;
@@ -85,12 +107,9 @@ Size button_size(const app_test::TableButton& t) {
     }
 }
 
-TEST_F(ScriptedRunTest, EveryButtonShowsItsHandleAndHelpLine) {
-    // The texts the clicks below must show, by their slots.
-    EXPECT_STREQ(help_texts[12], "F-WINDOW: H-Scroll-Button-Right");
-    EXPECT_STREQ(help_texts[44], "DEFORM: BRUSH/PICTURE Select");
-    EXPECT_STREQ(help_texts[54], "PICTURE: Load RAW");
-
+// Every help text, slot by slot: a click on the slot's button shows its
+// handle and the text; a slot without a button holds the empty text.
+TEST_F(ScriptedRunTest, EveryButtonShowsItsHandleAndHelpText) {
     app_test::Script script;
     script.line("key enter").passes(2);
     for (int h = 1; h <= 86; ++h) {
@@ -104,14 +123,28 @@ TEST_F(ScriptedRunTest, EveryButtonShowsItsHandleAndHelpLine) {
     const ScriptRun run = app_test::run_script("clicks", script);
     expect_ended(run);
 
-    for (int h = 1; h <= 86 && !HasFailure(); ++h) {
-        SCOPED_TRACE(testing::Message() << "click on handle " << h);
-        const VramDump dump = app_test::read_vram(run.path("click-" + std::to_string(h) + ".vram"));
+    for (int slot = 0; slot < HELP_SLOTS && !HasFailure(); ++slot) {
+        const app_test::HelpText& want = app_test::kHelpTexts[slot];
+        ASSERT_EQ(want.slot, slot) << "the table of help texts is in slot order";
+        int handle = 0;
+        for (int h = 1; h <= 86; ++h)
+            if (app_test::kButtonTable[h - 1].slot == slot) handle = h;
+        SCOPED_TRACE(testing::Message() << "slot " << slot << ", \"" << want.text << "\"");
+        if (*want.text == '\0') {
+            EXPECT_EQ(handle, 0) << "a slot without a text has no button";
+            EXPECT_STREQ(help_texts[slot], "");
+            continue;
+        }
+        ASSERT_NE(handle, 0) << "no button shows this text";
+        SCOPED_TRACE(testing::Message() << "click on handle " << handle);
+        const VramDump dump =
+            app_test::read_vram(run.path("click-" + std::to_string(handle) + ".vram"));
         ASSERT_TRUE(dump.complete());
-        const int slot = app_test::kButtonTable[h - 1].slot;
-        same(dump, app_test::kHandleField, field(app_test::kHandleField, std::to_string(h)),
+        same(dump, app_test::kHandleField, field(app_test::kHandleField, std::to_string(handle)),
              "handle field");
-        same(dump, app_test::kHelpLine, field(app_test::kHelpLine, help_texts[slot]), "help line");
+        if (!same(dump, app_test::kHelpLine, field(app_test::kHelpLine, want.text), "help line"))
+            ADD_FAILURE() << "the help line reads \"" << screen_text(dump, app_test::kHelpLine)
+                          << "\", want \"" << want.text << "\"";
     }
     app_test::discard(run, HasFailure());
 }

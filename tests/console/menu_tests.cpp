@@ -14,6 +14,27 @@ using namespace console_tests;
 
 constexpr uint8_t kBar = 0x1E, kPlain = 0x07;
 
+// The menu's screen as the user reads it: row 0, the banner with the credit
+// against the right edge; row 22, the instruction; rows 3..19, the cards.
+constexpr char kBanner[] =
+    "Vorq 640x400x256 ModeX Library v0.65           (c) 2026 the Vellumark developers";
+constexpr char kInstruction[] =
+    "...Select a video-card - VESA is not slower - Only 640x400 is used in 640x480...";
+static_assert(sizeof kBanner - 1 == 80 && sizeof kInstruction - 1 == 80);
+
+// Each card's line as it stands at columns 24..53, padded to 30 characters.
+constexpr const char* kCardLines[17] = {
+    "1.  Acumos                    ", "2.  Ahead A or B Chip         ",
+    "3.  ATI VGA Wonder/+/Ultra/XL ", "4.  Chips & Technologies      ",
+    "5.  VESA                      ", "6.  VESA (640x480)            ",
+    "7.  Tseng 4000                ", "8.  Paradise                  ",
+    "9.  Everex                    ", "10. Trident 8800              ",
+    "11. Headland                  ", "12. Zymos                     ",
+    "13. NCR                       ", "14. RealTek                   ",
+    "15. S3 (640x480)              ", "16. Trident 8900              ",
+    "17. Video7                    ",
+};
+
 // Page 0 of the text screen as 25 rows of 80 cells.
 struct Screen {
     uint8_t cells[25 * 160];
@@ -48,11 +69,6 @@ class MenuTest : public testing_support::MachineTest {
         keyed.keys = std::move(keys);
         keyed.next = 0;
         return choose_video_card(5);
-    }
-    static std::string banner() {
-        const std::string title = "Vorq 640x400x256 ModeX Library v0.65";
-        return title + std::string(80 - title.size() - std::strlen(library_credit), ' ') +
-               library_credit;
     }
     // The bar covers columns 24..52 of the current card's row only.
     static void expect_bar_on(const Screen& s, int card) {
@@ -106,10 +122,9 @@ TEST_F(MenuTest, ScreenWhileChoosing) {
     ASSERT_EQ(seen.size(), 2u);
     const Screen& s = seen[0];
 
-    EXPECT_EQ(s.text(0), banner());
+    EXPECT_EQ(s.text(0), kBanner);
     EXPECT_EQ(s.text(1), std::string(80, '\xC4'));
-    EXPECT_EQ(s.text(22), "...Select a video-card - VESA is not slower - Only 640x400 is used in "
-                          "640x480...");
+    EXPECT_EQ(s.text(22), kInstruction);
     for (int column = 0; column < 80; ++column) {
         ASSERT_EQ(s.attr(column, 0), 0x0C) << "the banner in light red";
         ASSERT_EQ(s.attr(column, 1), kPlain) << "the rule in the cleared screen's colours";
@@ -118,8 +133,8 @@ TEST_F(MenuTest, ScreenWhileChoosing) {
     for (int row : {2, 20, 21, 23, 24}) EXPECT_EQ(s.text(row), std::string(80, ' ')) << row;
     for (int i = 0; i < 17; ++i) {
         const std::string row = s.text(3 + i);
-        EXPECT_EQ(row.substr(24, 30), card_lines[i]);
-        EXPECT_EQ(row.substr(0, 24) + row.substr(54), std::string(50, ' '));
+        EXPECT_EQ(row.substr(24, 30), kCardLines[i]) << "card " << i + 1 << " on row " << 3 + i;
+        EXPECT_EQ(row.substr(0, 24) + row.substr(54), std::string(50, ' ')) << "row " << 3 + i;
     }
     EXPECT_EQ(machine.video.cursor_shape, 0x2A0D);
     expect_bar_on(s, 5);
@@ -133,8 +148,8 @@ TEST_F(MenuTest, RedirectedRuleGoesToTheFile) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(keyed.stdout_bytes, std::string(80, '\xC4'));
     EXPECT_EQ(seen[0].text(1), std::string(80, ' '));
-    EXPECT_EQ(seen[0].text(0), banner());
-    EXPECT_EQ(seen[0].text(3).substr(24, 30), card_lines[0]);
+    EXPECT_EQ(seen[0].text(0), kBanner);
+    EXPECT_EQ(seen[0].text(3).substr(24, 30), kCardLines[0]);
 }
 
 } // namespace

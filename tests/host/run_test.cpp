@@ -3,14 +3,12 @@
 // the harness's exit statuses, determinism and the pass count.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
 #include "tests/host/program_run.h"
 
 namespace {
@@ -54,29 +52,60 @@ std::string padded(const std::string& text) {
     return text + std::string(80 - text.size(), ' ');
 }
 
-// Row 0 after the run: the title, spaces, and the credit against the right edge.
-std::string title_row() {
-    const std::string title = " -= Vellumark v0.1 =-";
-    return title + std::string(80 - title.size() - std::strlen(farewell_credit), ' ') +
-           farewell_credit;
-}
+// The text screen after the farewell notice on a terminal, row by row: the
+// title in yellow on blue fills row 0, the notice starts on row 2, and the
+// tabs put the addresses at column 8.
+constexpr const char* kNoticeRows[25] = {
+    " -= Vellumark v0.1 =-                          (c) 2026 the Vellumark developers",
+    "",
+    "This program HASN'T been developed yet!",
+    "I will code it if I get enough requests for it. Please copy it around, so",
+    "everyone get a chance to take a look and reply back to me.",
+    "The full version will be a paint-program, especially written for drawing small,",
+    "bitmapped animations.",
+    "",
+    "If you want this product to be developed, send comments to:",
+    "",
+    "E-Mail: vellumark@example.org",
+    "",
+    "S-Mail: The Vellumark developers",
+    "        c/o Pixel Row 16",
+    "        1234 Planar Town",
+    "        Nowhere",
+    "",
+    "New versions of Vellumark and our other utilities are on the project's",
+    "home page, and on every good bulletin board that keeps our files.",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+};
 
-// Items 2 to 12 of the farewell as standard output gives them to a file.
-std::string farewell_bytes() {
-    std::string s = "\r\nThis program HASN'T been developed yet!\r\n"
-                    "I will code it if I get enough requests for it. Please copy it around, so\r\n"
-                    "everyone get a chance to take a look and reply back to me.\r\n"
-                    "The full version will be a paint-program, especially written for drawing "
-                    "small,\r\n"
-                    "bitmapped animations.\r\n\r\n"
-                    "If you want this product to be developed, send comments to:\r\n\r\n"
-                    "E-Mail:\t";
-    s += std::string(contact_email) + "\r\n\r\nS-Mail:";
-    for (const char* line : postal_address) s += std::string("\t") + line + "\r\n";
-    s += "\r\n";
-    for (const char* line : download_notice) s += std::string(line) + "\r\n";
-    return s;
-}
+// The title line alone, as row 0 shows it whether or not standard output
+// is redirected.
+constexpr char kTitleRow[] =
+    " -= Vellumark v0.1 =-                          (c) 2026 the Vellumark developers";
+static_assert(sizeof kTitleRow - 1 == 80);
+
+// The notice after the title as standard output gives it to a file: every
+// newline as CR LF, the tabs kept.
+constexpr char kNoticeBytes[] =
+    "\r\nThis program HASN'T been developed yet!\r\n"
+    "I will code it if I get enough requests for it. Please copy it around, so\r\n"
+    "everyone get a chance to take a look and reply back to me.\r\n"
+    "The full version will be a paint-program, especially written for drawing small,\r\n"
+    "bitmapped animations.\r\n\r\n"
+    "If you want this product to be developed, send comments to:\r\n\r\n"
+    "E-Mail:\tvellumark@example.org\r\n\r\n"
+    "S-Mail:\tThe Vellumark developers\r\n"
+    "\tc/o Pixel Row 16\r\n"
+    "\t1234 Planar Town\r\n"
+    "\tNowhere\r\n"
+    "\r\n"
+    "New versions of Vellumark and our other utilities are on the project's\r\n"
+    "home page, and on every good bulletin board that keeps our files.\r\n";
 
 // Width and height from a PNG's header, or 0 x 0 when it is not one.
 std::pair<uint32_t, uint32_t> png_size(const std::string& png) {
@@ -151,28 +180,16 @@ TEST(ScriptedRun, EditorRunEndsWithTheTitleAndTheNoticeOnTheScreen) {
     EXPECT_EQ(r.status, 0) << r.stderr_text;
     const TextScreen screen{p.file("end.text")};
     ASSERT_EQ(screen.bytes.size(), 4000u);
-    EXPECT_EQ(screen.row(0), title_row());
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.row(row), padded(kNoticeRows[row])) << row;
     EXPECT_TRUE(screen.row_in(0, 0x1E)) << "yellow on blue";
-    EXPECT_EQ(screen.row(1), std::string(80, ' '));
-    EXPECT_EQ(screen.row(2), padded("This program HASN'T been developed yet!"));
     for (int row = 1; row < 25; ++row) EXPECT_TRUE(screen.row_in(row, 0x07)) << "row " << row;
-    // The tabs put the address lines at column 8.
-    int mail = -1;
-    for (int row = 2; row < 25 && mail < 0; ++row)
-        if (screen.row(row).rfind("E-Mail:", 0) == 0) mail = row;
-    ASSERT_GE(mail, 0) << "no E-Mail line";
-    EXPECT_EQ(screen.row(mail), padded(std::string("E-Mail: ") + contact_email));
-    ASSERT_LT(mail + 5, 25);
-    EXPECT_EQ(screen.row(mail + 2), padded(std::string("S-Mail: ") + postal_address[0]));
-    for (int k = 1; k < 4; ++k)
-        EXPECT_EQ(screen.row(mail + 2 + k), padded(std::string(8, ' ') + postal_address[k]));
 }
 
 TEST(ScriptedRun, RedirectedOutputGetsTheNoticeAndTheScreenKeepsTheTitle) {
     ProgramRun p;
     const RunResult r = p.run(kEditorScript, {"--exit-dump", "end"}, Data::all, Output::file);
     EXPECT_EQ(r.status, 0) << r.stderr_text;
-    const std::string farewell = farewell_bytes();
+    const std::string farewell = kNoticeBytes;
     ASSERT_GE(r.stdout_bytes.size(), farewell.size());
     EXPECT_EQ(r.stdout_bytes.substr(r.stdout_bytes.size() - farewell.size()), farewell);
     for (size_t i = 0; i < r.stdout_bytes.size(); ++i) {
@@ -183,7 +200,7 @@ TEST(ScriptedRun, RedirectedOutputGetsTheNoticeAndTheScreenKeepsTheTitle) {
 
     const TextScreen screen{p.file("end.text")};
     ASSERT_EQ(screen.bytes.size(), 4000u);
-    EXPECT_EQ(screen.row(0), title_row());
+    EXPECT_EQ(screen.row(0), kTitleRow);
     EXPECT_TRUE(screen.row_in(0, 0x1E));
     for (int row = 1; row < 25; ++row) {
         EXPECT_EQ(screen.row(row), std::string(80, ' ')) << "row " << row;

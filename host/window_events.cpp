@@ -1,0 +1,269 @@
+// Keys, text, mouse motion and buttons into the model; capture and release.
+#include "host/window_events.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+// A mouse reports its buttons some 40 times a second, so a click is down
+// for at least that long, long enough for a polling program to see it.
+constexpr std::chrono::milliseconds kShortestClick(25);
+
+uint16_t button_bit(uint8_t sdl_button) {
+    switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// The code points of UTF-8 text; malformed bytes are skipped.
+std::vector<uint32_t> code_points(const char* text) {
+    std::vector<uint32_t> out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        const unsigned char c = *s;
+        const int extra = c < 0x80         ? 0
+                          : (c >> 5) == 6  ? 1
+                          : (c >> 4) == 14 ? 2
+                          : (c >> 3) == 30 ? 3
+                                           : -1;
+        if (extra < 0) {
+            ++s;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        int i = 1;
+        for (; i <= extra && (s[i] & 0xC0) == 0x80; ++i) cp = cp << 6 | (s[i] & 0x3F);
+        if (i == extra + 1) out.push_back(cp);
+        s += i;
+    }
+    return out;
+}
+
+} // namespace
+
+void Events::attach(SDL_Window* window, MouseMode mode, Title* title) {
+    window_ = window;
+    mode_ = mode;
+    title_ = title;
+}
+
+Request Events::handle(platform::Machine& m, const SDL_Event& e) {
+    Request request = Request::none;
+    bool news = false;
+    switch (e.type) {
+    case SDL_QUIT:
+        return Request::power_off;
+    case SDL_WINDOWEVENT:
+        return window_event(m, e.window);
+    case SDL_KEYDOWN:
+        news = key_down(m, e.key, &request);
+        break;
+    case SDL_TEXTINPUT:
+        news = text(m, e.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        news = motion(m, e.motion);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        news = button(m, e.button);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        return Request::redraw;
+    case SDL_RENDER_DEVICE_RESET:
+        return Request::lost_textures;
+    default:
+        break;
+    }
+    return news ? Request::input : request;
+}
+
+Request Events::window_event(platform::Machine& m, const SDL_WindowEvent& w) {
+    switch (w.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        return Request::power_off;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (captured_) capture(m, false);
+        return Request::none;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        return Request::geometry;
+    case SDL_WINDOWEVENT_LEAVE:
+        if (mode_ == MouseMode::seamless) show_host_cursor(true);
+        over_picture_ = false;
+        return Request::none;
+    default:
+        return Request::none;
+    }
+}
+
+bool Events::key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request* request) {
+    const SDL_Scancode sc = k.keysym.scancode;
+    const uint16_t mods = k.keysym.mod;
+    const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0;
+    const bool first = k.repeat == 0;
+    text_scan_ = -1;
+    key_taken_ = true; // a character this key types is not the program's
+    // The front end's own keys.
+    if (ctrl && sc == SDL_SCANCODE_F10) {
+        if (first && captured_) capture(m, false);
+        return false;
+    }
+    Request own = Request::none;
+    if (ctrl && sc == SDL_SCANCODE_F5)
+        own = Request::screenshot;
+    else if ((alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) ||
+             sc == SDL_SCANCODE_F11)
+        own = Request::fullscreen;
+    else if (sc == SDL_SCANCODE_F12)
+        own = Request::aspect;
+    if (own != Request::none) {
+        if (first) *request = own;
+        return false;
+    }
+    const KeyDown down = map_key_down(sc, k.keysym.sym, mods);
+    if (down.awaits_text) {
+        key_taken_ = false;
+        text_scan_ = down.word >> 8;
+        return false;
+    }
+    if (down.word == 0) return false;
+    m.keyboard.store(down.word); // a full buffer drops the key, as the BIOS's does
+    return true;
+}
+
+bool Events::text(platform::Machine& m, const char* utf8) {
+    if (key_taken_) {
+        key_taken_ = false;
+        return false;
+    }
+    // Text that no key preceded (an input method) gets the US keys' codes.
+    uint8_t scan = text_scan_ >= 0 ? static_cast<uint8_t>(text_scan_) : 0;
+    text_scan_ = -1;
+    bool news = false;
+    for (uint32_t cp : code_points(utf8)) {
+        const uint16_t w = typed_key_word(cp, scan);
+        scan = 0;
+        if (w == 0) continue;
+        m.keyboard.store(w);
+        news = true;
+    }
+    return news;
+}
+
+bool Events::motion(platform::Machine& m, const SDL_MouseMotionEvent& e) {
+    int dx = 0, dy = 0;
+    if (mode_ == MouseMode::capture) {
+        if (!captured_) return false;
+        mickeys_.move(e.xrel, e.yrel, &dx, &dy);
+    } else {
+        // Seamless: the pixels the host pointer crosses over the picture.
+        // Coming in from outside moves nothing, so it does not jump.
+        int px, py;
+        const bool over = mickeys_.pixel_at(e.x, e.y, &px, &py);
+        show_host_cursor(!over);
+        const bool was_over = over_picture_;
+        over_picture_ = over;
+        if (over && was_over) {
+            dx = px - last_pixel_x_;
+            dy = py - last_pixel_y_;
+        }
+        last_pixel_x_ = px;
+        last_pixel_y_ = py;
+    }
+    if (dx == 0 && dy == 0) return false;
+    m.mouse.move(dx, dy);
+    return true;
+}
+
+bool Events::button(platform::Machine& m, const SDL_MouseButtonEvent& e) {
+    const uint16_t bit = button_bit(e.button);
+    if (bit == 0) return false;
+    if (e.type == SDL_MOUSEBUTTONUP) {
+        if (swallowed_ & bit) {
+            swallowed_ &= static_cast<uint16_t>(~bit);
+            return false;
+        }
+        if (!(m.mouse.buttons & bit)) return false;
+        if (Clock::now() - pressed_at_[bit >> 1] < kShortestClick) {
+            late_release_ |= bit;
+            return false;
+        }
+        m.mouse.buttons &= static_cast<uint16_t>(~bit);
+        return true;
+    }
+    if (mode_ == MouseMode::capture && !captured_) {
+        // The click that captures the mouse is the front end's.
+        capture(m, true);
+        swallowed_ |= bit;
+        return false;
+    }
+    if (mode_ == MouseMode::seamless) {
+        int px, py;
+        if (!mickeys_.pixel_at(e.x, e.y, &px, &py)) return false;
+    }
+    m.mouse.buttons |= bit;
+    pressed_at_[bit >> 1] = Clock::now();
+    late_release_ &= static_cast<uint16_t>(~bit);
+    return true;
+}
+
+bool Events::late_releases(platform::Machine& m, Clock::time_point now) {
+    bool news = false;
+    for (uint16_t bit = 1; bit <= 4; bit <<= 1)
+        if ((late_release_ & bit) && now - pressed_at_[bit >> 1] >= kShortestClick) {
+            late_release_ &= static_cast<uint16_t>(~bit);
+            m.mouse.buttons &= static_cast<uint16_t>(~bit);
+            news = true;
+        }
+    return news;
+}
+
+Clock::time_point Events::next_late_release() const {
+    Clock::time_point at = Clock::time_point::max();
+    for (uint16_t bit = 1; bit <= 4; bit <<= 1)
+        if (late_release_ & bit) at = std::min(at, pressed_at_[bit >> 1] + kShortestClick);
+    return at;
+}
+
+void Events::capture(platform::Machine& m, bool on) {
+    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 && on) {
+        title_->notify(std::string("cannot capture the mouse: ") + SDL_GetError(), Clock::now());
+        return;
+    }
+    captured_ = on;
+    if (!on) {
+        // Buttons held at the release would stay down in the model.
+        m.mouse.buttons = 0;
+        swallowed_ = late_release_ = 0;
+    }
+    title_->set_captured(on, Clock::now());
+}
+
+void Events::show_host_cursor(bool shown) {
+    if (shown == cursor_shown_) return;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    cursor_shown_ = shown;
+}
+
+void Events::set_geometry(const Geometry& g) {
+    mickeys_.set_geometry(g.window, g.drawable, g.frame, g.picture);
+}
+
+} // namespace host

@@ -1,0 +1,65 @@
+// The host's input as the model's: keys as BIOS key words, the mouse as
+// mickeys and buttons, and the mouse's capture and release. The front
+// end's own keys and the window's events come back as requests.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <cstdint>
+
+#include "host/window.h"
+#include "host/window_pacing.h"
+#include "host/window_present.h"
+#include "host/window_title.h"
+
+namespace host {
+
+enum class Request {
+    none,
+    input,         // the event reached the model
+    power_off,     // the window was closed
+    screenshot,    // Ctrl+F5
+    fullscreen,    // Alt+Enter, F11
+    aspect,        // F12
+    redraw,        // the window needs drawing again
+    lost_textures, // the renderer lost its textures
+    geometry,      // the window changed size
+};
+
+class Events {
+  public:
+    void attach(SDL_Window* window, MouseMode mode, Title* title);
+    Request handle(platform::Machine& m, const SDL_Event& e);
+    // Releases of short clicks, once the buttons were down long enough;
+    // true when one reached the model.
+    bool late_releases(platform::Machine& m, Clock::time_point now);
+    // When the next of those is due, or never.
+    Clock::time_point next_late_release() const;
+    // The picture moved, changed size or shape in the window.
+    void set_geometry(const Geometry& geometry);
+
+  private:
+    bool key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request* request);
+    bool text(platform::Machine& m, const char* utf8);
+    bool motion(platform::Machine& m, const SDL_MouseMotionEvent& e);
+    bool button(platform::Machine& m, const SDL_MouseButtonEvent& e);
+    Request window_event(platform::Machine& m, const SDL_WindowEvent& w);
+    void capture(platform::Machine& m, bool on);
+    void show_host_cursor(bool shown);
+
+    SDL_Window* window_ = nullptr;
+    MouseMode mode_ = MouseMode::capture;
+    Title* title_ = nullptr;
+    MickeyCounter mickeys_;
+    bool captured_ = false;
+    bool cursor_shown_ = true;
+    bool over_picture_ = false; // seamless: the host pointer's last place
+    int last_pixel_x_ = 0, last_pixel_y_ = 0;
+    uint16_t swallowed_ = 0;               // buttons whose release belongs to the front end
+    uint16_t late_release_ = 0;            // buttons released before the shortest click
+    Clock::time_point pressed_at_[3] = {}; // by button bit: 1, 2 and 4 at 0, 1 and 2
+    int text_scan_ = -1;                   // the scan code for the character the last key types
+    bool key_taken_ = false;               // the last key gave its word: drop its text
+};
+
+} // namespace host

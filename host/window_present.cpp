@@ -1,0 +1,99 @@
+// The frame into a texture, and the texture sharply scaled into the window.
+#include "host/window_present.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace host {
+
+void Presenter::attach(const Display* display, Aspect aspect) {
+    display_ = display;
+    aspect_ = aspect;
+}
+
+void Presenter::present(const platform::Machine& m, const TextLook& look) {
+    render(m, look, &frame_);
+    const Size size{frame_.width, frame_.height};
+    if (!(size == source_size_) || !source_) {
+        if (source_) SDL_DestroyTexture(source_);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        source_ = SDL_CreateTexture(display_->renderer, SDL_PIXELFORMAT_RGBA32,
+                                    SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+        if (!source_) return;
+        SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+        source_size_ = size;
+        resized_ = true;
+    }
+    SDL_UpdateTexture(source_, nullptr, frame_.pixels.data(), size.w * 4);
+    draw();
+}
+
+void Presenter::draw() {
+    SDL_Renderer* renderer = display_->renderer;
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer, &dw, &dh);
+    Placement p = place_picture(source_size_, aspect_, {dw, dh});
+    SDL_Texture* shown = source_;
+    if (!p.exact && display_->targets) {
+        // Sharp scaling: whole multiples with nearest neighbour, then a
+        // linear step to the final size.
+        const Size limit = display_->max_texture;
+        p.factor_x = std::min(p.factor_x, std::max(1, limit.w / source_size_.w));
+        p.factor_y = std::min(p.factor_y, std::max(1, limit.h / source_size_.h));
+        const Size big{source_size_.w * p.factor_x, source_size_.h * p.factor_y};
+        if (!(big == target_size_) || !target_) {
+            if (target_) SDL_DestroyTexture(target_);
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                        big.w, big.h);
+            if (target_) SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+            target_size_ = target_ ? big : Size{};
+        }
+        if (target_ && SDL_SetRenderTarget(renderer, target_) == 0) {
+            SDL_RenderCopy(renderer, source_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer, nullptr);
+            shown = target_;
+        }
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect dst{p.picture.x, p.picture.y, p.picture.w, p.picture.h};
+    if (shown) SDL_RenderCopy(renderer, shown, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+}
+
+void Presenter::drop_textures() {
+    if (source_) SDL_DestroyTexture(source_);
+    if (target_) SDL_DestroyTexture(target_);
+    source_ = target_ = nullptr;
+    source_size_ = target_size_ = {};
+}
+
+void Presenter::toggle_fullscreen() {
+    SDL_Window* window = display_->window;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+Aspect Presenter::toggle_aspect() {
+    aspect_ = aspect_ == Aspect::square ? Aspect::four_by_three : Aspect::square;
+    return aspect_;
+}
+
+Geometry Presenter::geometry() const {
+    Geometry g;
+    SDL_GetWindowSize(display_->window, &g.window.w, &g.window.h);
+    SDL_GetRendererOutputSize(display_->renderer, &g.drawable.w, &g.drawable.h);
+    g.frame = source_size_.w > 0 ? source_size_ : Size{720, 400};
+    g.picture = place_picture(g.frame, aspect_, g.drawable).picture;
+    return g;
+}
+
+bool Presenter::take_resized() {
+    const bool r = resized_;
+    resized_ = false;
+    return r;
+}
+
+} // namespace host

@@ -1,0 +1,48 @@
+// Presenting: the model's display rendered into a texture and drawn into
+// the window at its shape (4:3 or square pixels), sharply scaled, in a
+// window or fullscreen.
+#pragma once
+
+#include <SDL_render.h>
+
+#include "host/window.h"
+#include "host/window_setup.h"
+
+namespace host {
+
+// Where the picture is, for the mouse's conversions.
+struct Geometry {
+    Size window;   // in screen coordinates
+    Size drawable; // in pixels
+    Size frame;
+    Rect picture; // in the drawable
+};
+
+class Presenter {
+  public:
+    void attach(const Display* display, Aspect aspect);
+    // Renders the display and draws it.
+    void present(const platform::Machine& m, const TextLook& look);
+    // The textures' contents, or the textures themselves, are gone.
+    void drop_textures();
+    void toggle_fullscreen();
+    // Switches between 4:3 and square pixels; gives the new setting.
+    Aspect toggle_aspect();
+    Aspect aspect() const { return aspect_; }
+    // Where the picture is now (before the first present, text's frame).
+    Geometry geometry() const;
+    // True once after the frame's size changed.
+    bool take_resized();
+
+  private:
+    void draw();
+    const Display* display_ = nullptr;
+    Aspect aspect_ = Aspect::four_by_three;
+    SDL_Texture* source_ = nullptr; // the frame at its own size
+    SDL_Texture* target_ = nullptr; // the frame at whole multiples
+    Size source_size_, target_size_;
+    Frame frame_;
+    bool resized_ = false;
+};
+
+} // namespace host

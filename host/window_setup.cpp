@@ -1,0 +1,93 @@
+// SDL's video, the window and its renderer.
+#include "host/window_setup.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace host {
+
+bool start_video() {
+#if !defined(_WIN32) && !defined(__APPLE__)
+    // Trying Wayland with no session at all has libwayland complain on
+    // standard error; there is no display to find then.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return false;
+    }
+#endif
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    const bool blind =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (blind && !(wanted && SDL_strcasecmp(wanted, driver) == 0)) {
+        SDL_Quit();
+        SDL_SetError("no X11 or Wayland display");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+Size usable_area() {
+    SDL_Rect usable{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
+    }
+    return {usable.w, usable.h};
+}
+
+void read_renderer(Display* d) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(d->renderer, &info) == 0) {
+        d->targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        d->max_texture = {info.max_texture_width > 0 ? info.max_texture_width : 16384,
+                          info.max_texture_height > 0 ? info.max_texture_height : 16384};
+    }
+    SDL_DisplayMode mode;
+    const int index = SDL_GetWindowDisplayIndex(d->window);
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0)
+        d->refresh = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / mode.refresh_rate));
+}
+
+} // namespace
+
+bool open_display(const Options& options, Display* d) {
+    // Sized for the editor's screen; text mode fits the same shape.
+    const Size size = default_window_size({640, 400}, options.aspect, usable_area(), options.scale);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    d->window = SDL_CreateWindow(kWindowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 size.w, size.h, flags);
+    if (!d->window) {
+        std::fprintf(stderr, "vellumark: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    d->renderer =
+        SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!d->renderer) {
+        std::fprintf(stderr, "vellumark: cannot draw in the window: %s\n", SDL_GetError());
+        return false;
+    }
+    read_renderer(d);
+    SDL_StartTextInput();
+    d->x11_fd = x11_connection_fd(d->window);
+    return true;
+}
+
+void close_display(Display* d) {
+    if (d->renderer) SDL_DestroyRenderer(d->renderer);
+    if (d->window) SDL_DestroyWindow(d->window);
+    d->renderer = nullptr;
+    d->window = nullptr;
+    SDL_Quit();
+}
+
+} // namespace host

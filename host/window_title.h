@@ -1,0 +1,33 @@
+// The window's title: the program's name, then a notice for a few seconds
+// or, while the mouse is captured, how to release it.
+#pragma once
+
+#include <SDL_video.h>
+
+#include <string>
+
+#include "host/window.h"
+#include "host/window_pacing.h"
+
+namespace host {
+
+class Title {
+  public:
+    void attach(SDL_Window* window) { window_ = window; }
+    // Shows `text` in the title for a few seconds.
+    void notify(const std::string& text, Clock::time_point now);
+    void set_captured(bool captured, Clock::time_point now);
+    // Sets the title the moment says: the notice ends on time.
+    void update(Clock::time_point now);
+    // When the title changes next by itself: the notice's end, or never.
+    Clock::time_point next_change(Clock::time_point now) const;
+
+  private:
+    SDL_Window* window_ = nullptr;
+    bool captured_ = false;
+    std::string shown_ = kWindowName;
+    std::string notice_;
+    Clock::time_point notice_until_{};
+};
+
+} // namespace host
