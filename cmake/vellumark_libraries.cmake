@@ -1,7 +1,8 @@
-# The program's libraries, the asset tools and the front ends as CMake
-# targets. The main build includes this, and so does the fuzz build
-# (tests/fuzz), which builds the same targets with its own instrumentation.
-# VELLUMARK_ROOT is the repository's top folder.
+# The settings every build of the program shares, and the program's
+# libraries, the asset tools and the front ends as CMake targets
+# (vellumark_add_libraries). The main build includes this, and so does the
+# fuzz build (tests/fuzz), which builds the same targets with its own
+# instrumentation. VELLUMARK_ROOT is the repository's top folder.
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -21,6 +22,8 @@ endfunction()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 set(VELLUMARK_DATA_DIR ${PROJECT_BINARY_DIR}/DATA)
 
-foreach(dir platform gfx font pointer ui console app tools host)
-  add_subdirectory(${VELLUMARK_ROOT}/${dir} ${dir})
-endforeach()
+macro(vellumark_add_libraries)
+  foreach(dir platform gfx font pointer ui console app tools host)
+    add_subdirectory(${VELLUMARK_ROOT}/${dir} ${dir})
+  endforeach()
+endmacro()
