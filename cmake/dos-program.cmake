@@ -1,5 +1,3 @@
-enable_language(ASM) # the start-up code and the interrupt calls
-
 # The DOS program: the portable layers on the DOS machine, VELLUMRK.COM with
 # DATA/ beside it. The data files are made by the host build's tools
 # (tools/, which need the host's C++ library and libpng), so this build
@@ -14,10 +12,6 @@ foreach(file IN LISTS dos_data_files)
       "(cmake -S . -B build && cmake --build build --target data_files) "
       "or name its DATA folder with -DVELLUMARK_HOST_DATA=...")
   endif()
-endforeach()
-
-foreach(dir platform gfx font pointer ui console app)
-  add_subdirectory(${dir})
 endforeach()
 
 set(dos_data_outputs "")

@@ -1,8 +1,7 @@
-# The settings every build of the program shares, and the program's
-# libraries, the asset tools and the front ends as CMake targets
-# (vellumark_add_libraries). The main build includes this, and so does the
-# fuzz build (tests/fuzz), which builds the same targets with its own
-# instrumentation. VELLUMARK_ROOT is the repository's top folder.
+# The program's libraries, the asset tools and the front ends as CMake
+# targets. The main build includes this, and so does the fuzz build
+# (tests/fuzz), which builds the same targets with its own instrumentation.
+# VELLUMARK_ROOT is the repository's top folder.
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -22,8 +21,10 @@ endfunction()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 set(VELLUMARK_DATA_DIR ${PROJECT_BINARY_DIR}/DATA)
 
-macro(vellumark_add_libraries)
-  foreach(dir platform gfx font pointer ui console app tools host)
-    add_subdirectory(${VELLUMARK_ROOT}/${dir} ${dir})
-  endforeach()
-endmacro()
+set(vellumark_dirs platform gfx font pointer ui console app)
+if(NOT VELLUMARK_MACHINE STREQUAL "dos")
+  list(APPEND vellumark_dirs tools host) # the DOS program has no tools or front end
+endif()
+foreach(dir IN LISTS vellumark_dirs)
+  add_subdirectory(${VELLUMARK_ROOT}/${dir} ${dir})
+endforeach()
