@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,12 +57,18 @@ class WindowHost final : public platform::Host {
     void input(platform::Machine& m, platform::InputCall call) override {
         bool news = pump(m);
         const Clock::time_point now = Clock::now();
-        news |= events_.late_releases(m, now);
-        if (news) pacer_.input_arrived();
-        const bool presented = look(m, now);
+        if (events_.late_releases(m, now)) {
+            pacer_.input_arrived(now);
+            news = true;
+        }
+        const Clock::time_point due = look_due_at(m, now);
+        const bool presented = look(m, now, due);
         const bool key_wait = call == platform::InputCall::key_wait && m.keyboard.empty();
-        const int wait = pacer_.wait_ms(now, news, presented, key_wait);
-        if (wait > 0) wait_event(m, wait);
+        const Wait wait = pacer_.wait(now, news, presented, key_wait, due);
+        if (wait.idle)
+            sleep_for_event(m, wait.ms);
+        else if (wait.ms > 0)
+            wait_event(m, wait.ms);
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
@@ -117,6 +124,12 @@ class WindowHost final : public platform::Host {
                 quiet_since_ = Clock::now();
             return pump(m);
         }
+        return sleep_for_event(m, ms);
+    }
+
+    // Sleeps in SDL's event wait until an event comes or `ms` have passed,
+    // and handles what came.
+    bool sleep_for_event(platform::Machine& m, int ms) {
         SDL_Event e;
         const bool got = SDL_WaitEventTimeout(&e, ms) != 0;
         last_pump_ = quiet_since_ = Clock::now();
@@ -129,7 +142,7 @@ class WindowHost final : public platform::Host {
     bool act(platform::Machine& m, Request request) {
         switch (request) {
         case Request::input:
-            pacer_.input_arrived();
+            pacer_.input_arrived(Clock::now());
             return true;
         case Request::power_off:
             // Closing the window switches the machine off: the run ends at once.
@@ -170,17 +183,26 @@ class WindowHost final : public platform::Host {
         redraw_ = true;
     }
 
+    // When a look is due whatever the program does: a blink phase that
+    // shows changes, the title's notice ends, a short click is released.
+    Clock::time_point look_due_at(const platform::Machine& m, Clock::time_point now) const {
+        const Blinking b = blinking(m);
+        return std::min({next_blink_change(now, b.cursor, b.characters), title_.next_change(now),
+                         events_.next_late_release()});
+    }
+
     // Presents the display when a look is due and it changed; true if it did.
-    bool look(platform::Machine& m, Clock::time_point now) {
-        if (!pacer_.look_due(now, redraw_)) return false;
+    bool look(platform::Machine& m, Clock::time_point now, Clock::time_point due) {
+        if (!pacer_.look_due(now, redraw_, due)) return false;
         title_.update(now);
         const TextLook look = visible_look(m, blink_phases(now));
-        if (!redraw_ && !watch_.changed(m, look)) return false;
+        const Change change = watch_.changed(m, look);
+        if (!redraw_ && change == Change::none) return false;
         presenter_.present(m, look);
         watch_.remember(m, look);
         redraw_ = false;
         if (presenter_.take_resized()) events_.set_geometry(presenter_.geometry());
-        pacer_.presented(now);
+        pacer_.presented(now, change == Change::content);
         return true;
     }
 

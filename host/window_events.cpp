@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,13 @@ bool Events::late_releases(platform::Machine& m, Clock::time_point now) {
             news = true;
         }
     return news;
+}
+
+Clock::time_point Events::next_late_release() const {
+    Clock::time_point at = Clock::time_point::max();
+    for (uint16_t bit = 1; bit <= 4; bit <<= 1)
+        if (late_release_ & bit) at = std::min(at, pressed_at_[bit >> 1] + kShortestClick);
+    return at;
 }
 
 void Events::capture(platform::Machine& m, bool on) {

@@ -33,6 +33,8 @@ class Events {
     // Releases of short clicks, once the buttons were down long enough;
     // true when one reached the model.
     bool late_releases(platform::Machine& m, Clock::time_point now);
+    // When the next of those is due, or never.
+    Clock::time_point next_late_release() const;
     // The picture moved, changed size or shape in the window.
     void set_geometry(const Geometry& geometry);
 

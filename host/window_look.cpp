@@ -5,29 +5,38 @@
 
 namespace host {
 
-TextLook visible_look(const platform::Machine& m, TextLook look) {
-    if (m.vga.display == platform::Display::graphics) return TextLook{9, true, false};
+Blinking blinking(const platform::Machine& m) {
+    Blinking b;
+    if (m.vga.display == platform::Display::graphics) return b;
     const int page = m.video.active_page;
     const int row = m.video.cursor[page] >> 8, col = m.video.cursor[page] & 0xFF;
-    if ((m.video.cursor_shape & 0x2000) || row >= 25 || col >= 80) look.cursor_on = false;
-    bool blinking = false;
-    for (int r = 0; r < 25 && !blinking; ++r)
-        for (int c = 0; c < 80 && !blinking; ++c)
-            blinking = (platform::text_cell_attr(m, page, c, r) & 0x80) != 0;
-    if (!blinking) look.blink_on = true;
+    b.cursor = !(m.video.cursor_shape & 0x2000) && row < 25 && col < 80;
+    for (int r = 0; r < 25 && !b.characters; ++r)
+        for (int c = 0; c < 80 && !b.characters; ++c)
+            b.characters = (platform::text_cell_attr(m, page, c, r) & 0x80) != 0;
+    return b;
+}
+
+TextLook visible_look(const platform::Machine& m, TextLook look) {
+    if (m.vga.display == platform::Display::graphics) return TextLook{9, true, false};
+    const Blinking b = blinking(m);
+    if (!b.cursor) look.cursor_on = false;
+    if (!b.characters) look.blink_on = true;
     return look;
 }
 
-bool ScreenWatch::changed(const platform::Machine& m, const TextLook& look) const {
+Change ScreenWatch::changed(const platform::Machine& m, const TextLook& look) const {
     const platform::Vga& vga = m.vga;
-    if (!valid_ || generation_ != vga.generation || display_ != vga.display) return true;
-    if (std::memcmp(rgba_, vga.dac.rgba, sizeof rgba_) != 0) return true;
+    if (!valid_ || generation_ != vga.generation || display_ != vga.display) return Change::content;
+    if (std::memcmp(rgba_, vga.dac.rgba, sizeof rgba_) != 0) return Change::content;
     if (vga.display == platform::Display::graphics)
-        return lines_ != vga.graphics_lines || vram_ != vga.vram;
+        return lines_ != vga.graphics_lines || vram_ != vga.vram ? Change::content : Change::none;
     const int page = m.video.active_page;
-    return blink_on_ != look.blink_on || cursor_on_ != look.cursor_on || page_ != page ||
-           cursor_ != m.video.cursor[page] || cursor_shape_ != m.video.cursor_shape ||
-           std::memcmp(text_.data(), vga.text_memory, sizeof vga.text_memory) != 0;
+    if (page_ != page || cursor_ != m.video.cursor[page] || cursor_shape_ != m.video.cursor_shape ||
+        std::memcmp(text_.data(), vga.text_memory, sizeof vga.text_memory) != 0)
+        return Change::content;
+    return blink_on_ != look.blink_on || cursor_on_ != look.cursor_on ? Change::phases
+                                                                      : Change::none;
 }
 
 void ScreenWatch::remember(const platform::Machine& m, const TextLook& look) {

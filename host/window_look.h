@@ -14,11 +14,20 @@ namespace host {
 // are set to a fixed value, so that they never count as a change.
 TextLook visible_look(const platform::Machine& m, TextLook phases);
 
+// Which blink phases show: the cursor's, and the characters'.
+struct Blinking {
+    bool cursor = false, characters = false;
+};
+Blinking blinking(const platform::Machine& m);
+
+enum class Change { none, phases, content };
+
 // The screen as it was at the last present.
 class ScreenWatch {
   public:
-    // Whether what `look` would show differs from the last present.
-    bool changed(const platform::Machine& m, const TextLook& look) const;
+    // How what `look` would show differs from the last present: not at
+    // all, only in a blink phase, or in what the program put on the screen.
+    Change changed(const platform::Machine& m, const TextLook& look) const;
     // The present that was just made.
     void remember(const platform::Machine& m, const TextLook& look);
 

@@ -18,8 +18,9 @@ const Clock::time_point kPowerOn = Clock::now();
 
 // How long one poll of the running program may wait for a host event.
 constexpr int kPollWaitMs = 1;
-// A program waiting for a key still has the cursor to blink.
-constexpr milliseconds kKeyWaitMax(50);
+// The half periods of the cursor's and the characters' blinking.
+constexpr milliseconds kCursorHalf(267);
+constexpr milliseconds kCharacterHalf(533);
 
 } // namespace
 
@@ -30,38 +31,64 @@ bool retrace_now() {
 
 TextLook blink_phases(Clock::time_point now) {
     const auto ms = std::chrono::duration_cast<milliseconds>(now - kPowerOn).count();
-    return TextLook{9, (ms / 533) % 2 == 0, (ms / 267) % 2 == 0};
+    return TextLook{9, (ms / kCharacterHalf.count()) % 2 == 0, (ms / kCursorHalf.count()) % 2 == 0};
 }
 
-bool Pacer::look_due(Clock::time_point now, bool redraw) {
+Clock::time_point next_blink_change(Clock::time_point now, bool cursor, bool characters) {
+    const auto since = std::chrono::duration_cast<milliseconds>(now - kPowerOn);
+    auto next = [&](milliseconds half) { return kPowerOn + (since / half + 1) * half; };
+    Clock::time_point at = Clock::time_point::max();
+    if (cursor) at = std::min(at, next(kCursorHalf));
+    if (characters) at = std::min(at, next(kCharacterHalf));
+    return at;
+}
+
+void Pacer::input_arrived(Clock::time_point now) {
+    looks_after_input_ = kLooksAfterInput;
+    last_activity_ = now;
+}
+
+Clock::time_point Pacer::scheduled_look(Clock::time_point now) const {
+    const Clock::duration every = idle(now) ? Clock::duration(kIdleLookEvery) : refresh_;
+    return std::min(last_look_ + every, look_at_);
+}
+
+bool Pacer::look_due(Clock::time_point now, bool redraw, Clock::time_point due) {
     const Clock::time_point earliest = last_present_ + refresh_;
     const bool soon = looks_after_input_ > 0 || redraw;
     if (soon && now < earliest) {
         // At most one present a refresh: look again as soon as one may be made.
-        next_look_ = std::min(next_look_, earliest);
+        look_at_ = std::min(look_at_, earliest);
         looks_after_input_ = 0;
     }
-    const bool due = now >= next_look_ || (soon && now >= earliest);
-    if (!due) return false;
+    const bool scheduled = now >= scheduled_look(now) || now >= due;
+    if (!scheduled && !(soon && now >= earliest)) return false;
     if (looks_after_input_ > 0) --looks_after_input_;
-    if (now >= next_look_) next_look_ = now + refresh_;
+    if (scheduled) {
+        last_look_ = now;
+        look_at_ = Clock::time_point::max();
+    }
     return true;
 }
 
-void Pacer::presented(Clock::time_point now) {
-    last_present_ = now;
-    next_look_ = now + refresh_;
+void Pacer::presented(Clock::time_point now, bool content) {
+    last_present_ = last_look_ = now;
+    look_at_ = Clock::time_point::max();
+    if (content) last_activity_ = now;
 }
 
-int Pacer::wait_ms(Clock::time_point now, bool news, bool presented, bool key_wait) const {
-    if (key_wait) {
-        // The program waits for a key: sleep until an event or the next look.
-        const auto wait = std::min<Clock::duration>(next_look_ - now, kKeyWaitMax);
-        return std::max(0, static_cast<int>(std::chrono::ceil<milliseconds>(wait).count()));
-    }
-    // Nothing new and nothing to show: give the host the rest of the millisecond.
-    if (!news && !presented && looks_after_input_ == 0 && now < next_look_) return kPollWaitMs;
-    return 0;
+Wait Pacer::wait(Clock::time_point now, bool news, bool presented, bool key_wait,
+                 Clock::time_point due) const {
+    if (news || presented || looks_after_input_ > 0) return {};
+    const Clock::time_point until = std::min(scheduled_look(now), due);
+    if (now >= until) return {};
+    const bool idle_now = idle(now);
+    // Nothing new and nothing to show: a running program gets the rest of
+    // the millisecond; one that waits for a key, or an idle one, sleeps
+    // until the next look.
+    if (!key_wait && !idle_now) return {kPollWaitMs, false};
+    const auto ms = std::chrono::ceil<milliseconds>(until - now).count();
+    return {static_cast<int>(std::min<int64_t>(ms, kIdleLookEvery.count())), idle_now};
 }
 
 } // namespace host
