@@ -1,10 +1,11 @@
 // The page's figures: Chromium's CPU while the page rests in the menu and
 // in the editor, against an empty page; the gzipped size of what the page
 // loads; and the time from navigation to the program's first input wait.
-//   node bench/web_page.mjs [PAGE_FOLDER] [SECONDS]
+//   node bench/web_page.mjs [PAGE_FOLDER] [SECONDS] [RUNS]
 // Needs the page built (scripts/setup web-build) and tests/web's packages.
 import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
+import { loadavg } from "node:os";
 import { resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 
@@ -12,6 +13,7 @@ import { missing, openPage, startBrowser, startServer } from "../tests/web/brows
 
 const pageFolder = resolve(process.argv[2] || "build/web");
 const seconds = Number(process.argv[3] || 10);
+const runs = Number(process.argv[4] || 3);
 const settleMs = 2000;
 const lacking = missing(pageFolder);
 if (lacking) {
@@ -66,13 +68,19 @@ async function restingCpu(prepare) {
   }
 }
 
-const empty = await restingCpu((page) => page.setContent("<!DOCTYPE html><title>empty</title>"));
-const menu = await restingCpu((page) => openPage(page, url));
-const editor = await restingCpu(async (page) => {
-  await openPage(page, url);
-  await page.keyboard.press("Enter");
-  await page.waitForFunction(() => window.vellumark.passes > 2);
-});
+// Each figure a few times, interleaved, so that a change in the machine's
+// load touches all three alike.
+const figures = { empty: [], menu: [], editor: [] };
+for (let i = 0; i < runs; ++i) {
+  figures.empty.push(await restingCpu((page) => page.setContent("<!DOCTYPE html><title>empty</title>")));
+  figures.menu.push(await restingCpu((page) => openPage(page, url)));
+  figures.editor.push(await restingCpu(async (page) => {
+    await openPage(page, url);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.vellumark.passes > 2);
+  }));
+}
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 // Transfer size and the first input wait, over a few loads.
 const browser = await startBrowser();
@@ -94,9 +102,13 @@ await browser.close();
 server.close();
 
 const fmt = (v) => v.toFixed(2);
-console.log(`idle CPU over ${seconds} s, % of one core summed over Chromium's processes:`);
-console.log(`  empty page ${fmt(empty)}, menu ${fmt(menu)} (+${fmt(menu - empty)}), ` +
-            `editor ${fmt(editor)} (+${fmt(editor - empty)}); target at most +0.5`);
+console.log(`load average at the end: ${loadavg().map((v) => v.toFixed(1)).join(" ")}`);
+console.log(`idle CPU, ${runs} runs of ${seconds} s, % of one core summed over Chromium's processes:`);
+for (const [name, list] of Object.entries(figures))
+  console.log(`  ${name.padEnd(6)} median ${fmt(median(list))}` +
+              (name === "empty" ? "" : ` (+${fmt(median(list) - median(figures.empty))})`) +
+              `; runs ${list.map(fmt).join(", ")}`);
+console.log("  target: at most +0.50 above the empty page");
 let total = 0;
 for (const [path, bytes] of [...sizes].sort()) {
   console.log(`  ${path.padEnd(18)} ${bytes} bytes gzipped`);

@@ -80,6 +80,8 @@ const web = {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      // The host pointer stays where it was, over a picture of another size.
+      if (lastPointer && !lockBox.checked) push(2, ...pixelAt(lastPointer));
     }
     if (!image || image.width !== width || image.height !== height ||
         image.data.buffer !== heap8.buffer || image.pixels !== pixels) {
@@ -131,7 +133,9 @@ window.addEventListener("keydown", (e) => {
 
 // The picture's pixel under a pointer event, clamped onto the picture: the
 // canvas has no border or padding, so its box is its content box.
+let lastPointer = null;
 function pixelAt(e) {
+  lastPointer = { clientX: e.clientX, clientY: e.clientY };
   const box = canvas.getBoundingClientRect();
   const x = Math.floor(((e.clientX - box.left) * canvas.width) / box.width);
   const y = Math.floor(((e.clientY - box.top) * canvas.height) / box.height);
@@ -221,7 +225,10 @@ function start() {
   state.readyAt = null;
   endPanel.hidden = true;
   canvas.focus();
-  createVellumark({ web });
+  createVellumark({ web }).catch((error) => {
+    document.getElementById("exit-status").textContent = `The program could not start: ${error}`;
+    endPanel.hidden = false;
+  });
 }
 
 document.getElementById("restart").addEventListener("click", (e) => {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "platform/model/machine.h"
 
 namespace web {
 
@@ -47,35 +48,27 @@ double now_ms();
 // ---- the screen --------------------------------------------------------------
 
 // Looks at the display and presents the rows that changed since the last
-// present. Until the model marks its changed rows itself, the look compares
-// what the screen shows with what was shown.
+// present: the rows the model marked, and those where a blink phase that
+// shows has turned.
 class Screen {
   public:
-    // The blink phases at `now`, the display's state; true when it presented.
-    bool look(const platform::Machine& m, double now);
+    // True when it presented.
+    bool look(platform::Machine& m, double now);
     // Milliseconds until the next blink phase that shows, or a negative
     // number when nothing on the screen changes by itself.
     double until_blink(const platform::Machine& m, double now) const;
-    // The whole frame as the ended program left it, whatever was shown before.
-    void present_final(const platform::Machine& m);
+    // The whole frame as the ended program left it.
+    void present_final(platform::Machine& m);
 
   private:
-    host::TextLook visible_look(const platform::Machine& m, double now) const;
-    bool changed(const platform::Machine& m, const host::TextLook& look) const;
-    void remember(const platform::Machine& m, const host::TextLook& look);
-    void upload_changed_rows();
+    platform::DirtyRows blink_rows(const platform::Machine& m, const host::TextLook& look) const;
+    void present(platform::Machine& m, const host::TextLook& look, platform::DirtyRows rows);
 
-    bool valid_ = false;
-    platform::Display display_ = platform::Display::text;
-    int lines_ = 0;
+    bool shown_ = false;
     host::TextLook look_;
     uint8_t page_ = 0;
     uint16_t cursor_ = 0, cursor_shape_ = 0;
-    uint32_t rgba_[256] = {};
-    std::vector<uint8_t> vram_;
-    std::vector<uint8_t> text_;
-    host::Frame frame_; // rendered now
-    host::Frame shown_; // on the canvas
+    host::Frame frame_;
 };
 
 // ---- the input ---------------------------------------------------------------
