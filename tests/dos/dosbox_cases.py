@@ -249,9 +249,10 @@ class Case:
                                    final, "menu-final")
             session.release()
 
-    def redirected(self, keys, data="whole", options=(), what=""):
+    def redirected(self, keys, data="whole", options=(), what="", after_enter=None):
         """Standard output redirected: DOSBox's OUT.TXT and status against
-        the harness's standard output and status after the same keys."""
+        the harness's standard output and status after the same keys.
+        after_enter(picture), if given, checks DOSBox's screen after Enter."""
         steps = []
         for key in keys:
             steps += [f"key {key}", "passes 2"] if key == "enter" else [f"key {key}"]
@@ -261,7 +262,10 @@ class Case:
             for key in keys:
                 session.keys(KEY_NAMES[key])
                 if key == "enter":
-                    session.stable_screenshot(settle=1.0, what="the screen after Enter")
+                    _, shot = session.stable_screenshot(settle=1.0,
+                                                        what="the screen after Enter")
+                    if after_enter:
+                        after_enter(shot)
             emulator_status = session.status()
             session.release()
         emulator_out = open(os.path.join(self.work, "dosbox", "c", "OUT.TXT"), "rb").read()
@@ -278,7 +282,17 @@ class Case:
     def refused_card(self):
         """S3 (640x480), card 15: DOSBox's S3 BIOS refuses its mode call, so
         the program runs on in text mode; ESC ends it as on the harness."""
-        self.redirected(["down"] * 10 + ["enter", "esc"], what="after ESC on card 15")
+        def no_picture(shot):
+            lit = [i // 3 for i in range(0, len(shot.rgb), 3) if shot.rgb[i:i + 3] != b"\0\0\0"]
+            if lit:
+                x, y = lit[0] % shot.width, lit[0] // shot.width
+                self.fail(f"DOSBox shows a picture on card 15: pixel ({x}, {y}) is "
+                          f"{shot.pixel(x, y)}, not black")
+            else:
+                print(f"ok: no picture on card 15 ({shot.width}x{shot.height}, all black)")
+
+        self.redirected(["down"] * 10 + ["enter", "esc"], what="after ESC on card 15",
+                        after_enter=no_picture)
 
     def no_data(self):
         self.redirected(["enter"], data="missing", what="without DATA")
