@@ -12,7 +12,6 @@ picture before any scaling). Whatever a session starts it stops.
 
 import os
 import random
-import shutil
 import signal
 import struct
 import subprocess
@@ -343,11 +342,3 @@ class Session:
             wait_for(seconds, lambda: self.dosbox.poll() is not None, "DOSBox to exit")
         except Failure:
             pass  # close() stops it either way
-
-
-def copy_program(dos_dir, drive, data=True):
-    """VELLUMRK.COM and (unless data is False) its DATA folder into drive."""
-    os.makedirs(drive, exist_ok=True)
-    shutil.copy(os.path.join(dos_dir, "VELLUMRK.COM"), drive)
-    if data:
-        shutil.copytree(os.path.join(dos_dir, "DATA"), os.path.join(drive, "DATA"))
