@@ -69,6 +69,7 @@ class WindowHost final : public platform::Host {
             sleep_for_event(m, wait.ms);
         else if (wait.ms > 0)
             wait_event(m, wait.ms);
+        if (call == platform::InputCall::mouse) events_.feed_pointer(m);
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {

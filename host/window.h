@@ -89,6 +89,11 @@ class MickeyCounter {
     // The emulated pixel under the window position (x, y), or false when the
     // position is not over the picture.
     bool pixel_at(int x, int y, int* px, int* py) const;
+    // The same, but off the picture the nearest pixel on its edge; gives
+    // whether (x, y) is over the picture.
+    bool nearest_pixel(int x, int y, int* px, int* py) const;
+    // The window position whose unit holds the centre of pixel (px, py).
+    void window_point(int px, int py, int* x, int* y) const;
 
   private:
     // Mickeys per window unit as a fraction, with the carried remainder in
@@ -109,6 +114,10 @@ class MickeyCounter {
 // The file descriptor of the window's X11 connection, or -1 for other
 // video drivers.
 int x11_connection_fd(SDL_Window* window);
+
+// Where the host pointer is in the window, in its units (outside it too);
+// false when it is on another screen.
+bool host_pointer_in_window(SDL_Window* window, int* x, int* y);
 
 // ---- screenshots -----------------------------------------------------------
 

@@ -8,6 +8,7 @@
 # the notice in the output.
 #   window_e2e.sh VELLUMARK PNG_REGION DATA_DIR
 set -euo pipefail
+source "$(dirname "$0")/helpers.sh"
 
 vellumark=$(realpath "$1") png_region=$(realpath "$2") data=$(realpath "$3")
 
@@ -35,21 +36,6 @@ mkdir "$work/DATA"
 cp "$data"/* "$work/DATA/"
 cd "$work"
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.2
-  done
-}
 
 # ---- the harness's picture of the same clicks ------------------------------
 "$vellumark" --headless --script - >/dev/null <<'SCRIPT'

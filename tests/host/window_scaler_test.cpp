@@ -200,3 +200,55 @@ TEST(WindowScaler, WindowPositionsMapToThePixelUnderThem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowScaler, OffThePictureTheNearestEdgePixelIsTaken) {
+    // A 4:3 picture in a 1000x700 window: 933x700, from x = 33 to 965.
+    host::MickeyCounter counter;
+    const Size window{1000, 700}, frame{640, 400};
+    counter.set_geometry(window, window, frame, host::place_picture(frame, k43, window).picture);
+    struct Case {
+        int x, y;
+        bool over;
+        int px, py;
+    } cases[] = {
+        {0, 0, false, 0, 0},     {32, 350, false, 0, 200},     {33, 350, true, 0, 200},
+        {-40, -9, false, 0, 0},  {999, 699, false, 639, 399},  {965, 0, true, 639, 0},
+        {966, 0, false, 639, 0}, {500, 2000, false, 320, 399},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y);
+        int px = -1, py = -1;
+        EXPECT_EQ(counter.nearest_pixel(c.x, c.y, &px, &py), c.over);
+        EXPECT_EQ(px, c.px);
+        EXPECT_EQ(py, c.py);
+    }
+}
+
+TEST(WindowScaler, EveryPixelsWindowPointLiesOverThatPixel) {
+    struct Geometry {
+        Size window, frame;
+        Aspect aspect;
+    } geometries[] = {
+        {{1280, 960}, {640, 400}, k43},  {{1000, 700}, {640, 400}, k43},
+        {{1920, 1080}, {640, 400}, k43}, {{1280, 800}, {640, 400}, kSquare},
+        {{640, 480}, {640, 400}, k43},   {{1280, 960}, {640, 480}, k43},
+    };
+    for (const Geometry& g : geometries) {
+        SCOPED_TRACE(testing::Message() << g.window.w << "x" << g.window.h);
+        host::MickeyCounter counter;
+        counter.set_geometry(g.window, g.window, g.frame,
+                             host::place_picture(g.frame, g.aspect, g.window).picture);
+        for (int py = 0; py < g.frame.h; ++py)
+            for (int px = 0; px < g.frame.w; ++px) {
+                int x = -1, y = -1, bx = -1, by = -1;
+                counter.window_point(px, py, &x, &y);
+                ASSERT_TRUE(counter.pixel_at(x, y, &bx, &by)) << px << "," << py;
+                ASSERT_EQ(bx, px) << "pixel " << px << "," << py << " at " << x << "," << y;
+                ASSERT_EQ(by, py) << "pixel " << px << "," << py << " at " << x << "," << y;
+            }
+    }
+}
+
+} // namespace
