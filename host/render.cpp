@@ -2,13 +2,12 @@
 // the CP437 font in the 16 text colours.
 #include <cstring>
 
+#include "host/cp437.h"
 #include "host/host.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
-
-extern const uint8_t cp437_font[256][16];
 
 namespace host {
 
@@ -125,37 +124,18 @@ void render_graphics(const platform::Vga& vga, Frame* frame) {
     ByteTables tables;
     if (permutes) split_dac(vga.dac.rgba, &tables);
 #endif
-    // The interleaved planes hold each row's pixels in screen order; rows
-    // beyond offset 65,535 (the 480-line modes) wrap to the start.
-    const uint8_t* vram = vga.vram.data();
-    for (int y = 0; y < frame->height;) {
-        const uint32_t start = (static_cast<uint32_t>(y) * 160u) & 0xFFFF;
-        if (start + 160 > 65536) { // the row that wraps
-            for (int x = 0; x < 640; ++x) {
-                const uint32_t o = (start + static_cast<uint32_t>(x >> 2)) & 0xFFFF;
-                out[x] = vga.dac.rgba[vram[o * 4 + (x & 3)]];
-            }
-            ++y;
-            out += 640;
-            continue;
-        }
-        // The rows from here up to the next that wraps follow each other in
-        // the planes as in the frame: one run.
-        int rows = 1;
-        while (y + rows < frame->height && start + 160u * (rows + 1) <= 65536) ++rows;
-        const uint8_t* src = vram + start * 4;
-        const size_t pixels = static_cast<size_t>(rows) * 640;
+    // The interleaved planes hold the pixels in screen order, row after row;
+    // a 480-line screen goes on beyond the 64 KB the CPU's window reaches.
+    const uint8_t* src = vga.vram.data();
+    const size_t pixels = static_cast<size_t>(frame->height) * 640;
 #ifdef VELLUMARK_BYTE_PERMUTES
-        if (permutes && tables.opaque)
-            convert_permutes<true>(src, out, pixels, tables);
-        else if (permutes)
-            convert_permutes<false>(src, out, pixels, tables);
-        else
+    if (permutes && tables.opaque)
+        convert_permutes<true>(src, out, pixels, tables);
+    else if (permutes)
+        convert_permutes<false>(src, out, pixels, tables);
+    else
 #endif
-            convert(src, out, pixels, vga.dac.rgba);
-        y += rows;
-        out += pixels;
-    }
+        convert(src, out, pixels, vga.dac.rgba);
 }
 
 void render_text(const platform::Machine& m, const TextLook& look, Frame* frame) {

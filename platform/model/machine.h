@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/model/dirty_rows.h"
 #include "platform/platform.h"
 #include "platform/vga.h"
 
@@ -64,13 +65,18 @@ struct Dac {
 
 enum class Display { text, graphics };
 
+// Each plane of the adapter holds 128 KB (a 512 KB card, as every card that
+// offers 640x480 in 256 colours has at least). The CPU's window reaches the
+// first 64 KB of each; the 480-line modes show the planes beyond that.
+constexpr uint32_t kPlaneBytes = 0x20000;
+
 struct Vga {
     Vga();
     Sequencer seq;
     GraphicsController gc;
     CrtController crtc;
     Dac dac;
-    std::vector<uint8_t> vram; // four interleaved planes, see VgaWindow
+    std::vector<uint8_t> vram; // four interleaved planes of kPlaneBytes, see VgaWindow
     VgaWindow window;
     uint8_t text_memory[0x8000] = {}; // B800h: eight pages of 4,096 bytes
     Display display = Display::text;
@@ -78,8 +84,16 @@ struct Vga {
     uint32_t status_reads = 0; // drives the headless retrace bit
     // When set, gives the retrace bit from a real clock (the window).
     bool (*retrace_clock)() = nullptr;
-    // Bumped whenever something that shows on the screen may have changed.
+    // Bumped whenever something that shows on the screen may have changed
+    // in a way that the marks below do not tell: a mode set, the DAC, the
+    // screen-off bit, the CRT controller, the BIOS's text services.
     uint64_t generation = 0;
+    // What changed since take_dirty_rows last ran: a byte per kMarkOffsets
+    // plane offsets set by every store into the planes, a bit per text row
+    // of each page set by the stores into B800h, and `generation` as it was.
+    uint8_t store_marks[kMarkCount] = {};
+    uint32_t text_marks[8] = {};
+    uint64_t marks_generation = ~0ull;
 
     uint8_t plane_byte(int plane, uint16_t offset) const { return vram[offset * 4u + plane]; }
     bool screen_off() const { return (seq[kSeqClockingMode] & kClockingScreenOff) != 0; }
@@ -226,5 +240,11 @@ void stdout_write(Machine& m, const char* bytes, size_t count);
 bool resolve_dos_name(const Machine& m, const char* name, bool create, std::string* host_path);
 uint8_t text_cell_char(const Machine& m, int page, int column, int row);
 uint8_t text_cell_attr(const Machine& m, int page, int column, int row);
+// The pixel rows of the display that changed since the last call, then
+// forgets them: every row on the first call and after anything that bumps
+// `generation`; otherwise the rows that stores reached (16 for a text row of
+// the active page). The cursor's and the characters' blinking are the front
+// end's to add.
+DirtyRows take_dirty_rows(Machine& m);
 
 } // namespace platform

@@ -44,6 +44,7 @@ void plane_store(Vga& vga, uint16_t offset, uint8_t value) {
     std::memcpy(&old, cell, 4);
     const uint32_t merged = detail::masked_cell(old, value, mask);
     std::memcpy(cell, &merged, 4);
+    vga.store_marks[(at / 4u) >> kMarkShift] = 1;
 }
 
 uint8_t plane_load(const Vga& vga, uint16_t offset) {
@@ -64,7 +65,7 @@ bool b000_decoded(const Vga& vga, uint16_t offset) {
 
 } // namespace
 
-Vga::Vga() : vram(4u * 65536u, 0) {
+Vga::Vga() : vram(4u * kPlaneBytes, 0) {
     for (int i = 0; i < 256; ++i) dac.set_entry(i, &dac.rgb[i * 3]);
     update_window();
 }
@@ -82,6 +83,7 @@ void Vga::update_window() {
         w.write_plane = planar && one_plane ? planes + std::countr_zero(map_mask) : nullptr;
         w.read_plane = planar ? planes + (gc[kGcReadMapSelect] & 3) : nullptr;
         w.write_mask = plane_bytes(map_mask);
+        w.marks = store_marks;
     };
     fill(window);
     if (detail::a000_owner == &window) fill(detail::a000);
@@ -113,8 +115,11 @@ void b000_store32(uint16_t offset, uint32_t value) {
 
 void b800_store8(uint16_t offset, uint8_t value) {
     Vga& vga = attached().vga;
-    vga.text_memory[offset & 0x7FFF] = value;
-    ++vga.generation;
+    const uint32_t at = offset & 0x7FFFu;
+    vga.text_memory[at] = value;
+    // A page is 25 rows of 160 bytes and 96 bytes that never show.
+    const uint32_t row = (at & 0xFFFu) / 160u;
+    if (row < 25) vga.text_marks[at >> 12] |= 1u << row;
 }
 
 uint8_t b800_load8(uint16_t offset) {

@@ -1,5 +1,6 @@
 // The adapter's index/data register pairs, the DAC ports and input status 1.
 #include "platform/model/machine.h"
+#include "platform/model/services.h"
 
 namespace platform {
 
@@ -44,6 +45,7 @@ void crtc_write(Vga& vga, uint8_t value) {
     if (i >= 25) return;
     crtc.regs[i] = value;
     ++crtc.writes[i];
+    ++vga.generation; // start address, offset, cursor: all change what shows
 }
 
 void dac_data_write(Dac& dac, uint8_t value) {

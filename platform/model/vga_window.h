@@ -21,9 +21,26 @@ struct VgaWindow {
     uint8_t* write_plane = nullptr; // planar + p when the map mask enables plane p alone
     uint8_t* read_plane = nullptr;  // planar + the plane that read map select names
     uint32_t write_mask = 0;        // map mask, one byte of ones per enabled plane
+    uint8_t* marks = nullptr;       // one byte per kMarkOffsets plane offsets, see below
 };
 
+// Every store through the window sets the mark of the plane offsets it
+// reaches, so that a front end can tell which rows of the screen changed
+// without comparing video memory. A mark covers 32 offsets (128 pixels of
+// the unchained screen), so a 160-offset row is exactly five marks and a
+// store marks with one shift, not a division.
+constexpr int kMarkShift = 5;
+constexpr uint32_t kMarkOffsets = 1u << kMarkShift;
+constexpr uint32_t kMarkCount = 0x10000u >> kMarkShift; // 2,048 for the 64 KB window
+
 namespace detail {
+// Sets the mark of `offset`; a mark already set is only read, which keeps
+// the stores' own write traffic what it was.
+inline void mark(uint8_t* marks, uint32_t offset) {
+    uint8_t& m = marks[offset >> kMarkShift];
+    if (!m) m = 1;
+}
+
 // The attached machine's window, kept equal to that machine's own by
 // Vga::update_window and platform::attach, so that every access below
 // reads its state at one fixed address.
@@ -63,6 +80,7 @@ inline void a000_store8(uint16_t offset, uint8_t value) {
     const VgaWindow& w = detail::a000;
     if (uint8_t* const plane = w.write_plane) {
         plane[static_cast<uint32_t>(offset) * 4] = value;
+        detail::mark(w.marks, offset);
         return;
     }
     uint8_t* const planes = w.planar;
@@ -72,6 +90,7 @@ inline void a000_store8(uint16_t offset, uint8_t value) {
     std::memcpy(&old, cell, 4);
     const uint32_t merged = detail::masked_cell(old, value, w.write_mask);
     std::memcpy(cell, &merged, 4);
+    detail::mark(w.marks, offset);
 }
 
 inline void a000_store32(uint16_t offset, uint32_t value) {
@@ -89,6 +108,8 @@ inline void a000_store32(uint16_t offset, uint32_t value) {
     detail::dword_cells(value, &low, &high);
     detail::store_cells(planes + static_cast<uint32_t>(offset) * 4, low, high,
                         w.write_mask * 0x0000000100000001ull);
+    detail::mark(w.marks, offset);
+    detail::mark(w.marks, offset + 3u);
 }
 
 // REP STOSD: `count` dword stores of `value` at offset, offset + 4, ...,
@@ -105,6 +126,10 @@ inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
     // pattern hold for the whole run.
     uint8_t* cells = planes + static_cast<uint32_t>(offset) * 4;
     const uint32_t write_mask = w.write_mask;
+    if (count == 0) return;
+    const uint32_t first_mark = offset >> kMarkShift;
+    const uint32_t last_mark = (offset + 4u * count - 1u) >> kMarkShift;
+    std::memset(w.marks + first_mark, 1, last_mark - first_mark + 1);
     if (write_mask == 0xFFFFFFFFu && value == (value & 0xFF) * 0x01010101u) {
         // One byte in every plane of every offset.
         std::memset(cells, static_cast<uint8_t>(value), 16u * count);

@@ -21,6 +21,7 @@ class WindowTest : public testing_support::MachineTest {
         platform::out16(0x3CE, static_cast<uint16_t>(select << 8 | 0x04));
     }
     uint8_t& plane(int p, uint16_t offset) { return machine.vga.vram[offset * 4u + p]; }
+    uint8_t plane_far(int p, uint32_t offset) const { return machine.vga.vram.at(offset * 4u + p); }
     void fill_planes(uint16_t offset, uint8_t value) {
         for (int p = 0; p < 4; ++p) plane(p, offset) = value;
     }
@@ -79,7 +80,8 @@ TEST_F(WindowTest, OffsetsWrapAtSixtyFourKilobytes) {
         EXPECT_EQ(plane(p, 0x0000), 0x33);
         EXPECT_EQ(plane(p, 0x0001), 0x44);
     }
-    EXPECT_EQ(machine.vga.vram.size(), 4u * 65536u) << "nothing lies beyond the planes";
+    // The card's planes go on beyond 64 KB, where the window does not reach.
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(plane_far(p, 0x10000), 0) << "plane " << p;
     read_map(3);
     EXPECT_EQ(a000_load8(0x0001), 0x44);
 }

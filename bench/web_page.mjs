@@ -1,0 +1,120 @@
+// The page's figures: Chromium's CPU while the page rests in the menu and
+// in the editor, against an empty page; the gzipped size of what the page
+// loads; and the time from navigation to the program's first input wait.
+//   node bench/web_page.mjs [PAGE_FOLDER] [SECONDS] [RUNS]
+// Needs the page built (scripts/setup web-build) and tests/web's packages.
+import { execFileSync } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
+import { loadavg } from "node:os";
+import { resolve } from "node:path";
+import { gzipSync } from "node:zlib";
+
+import { missing, openPage, startBrowser, startServer } from "../tests/web/browser.mjs";
+
+const pageFolder = resolve(process.argv[2] || "build/web");
+const seconds = Number(process.argv[3] || 10);
+const runs = Number(process.argv[4] || 3);
+const settleMs = 2000;
+const lacking = missing(pageFolder);
+if (lacking) {
+  console.error(`cannot measure: ${lacking}`);
+  process.exit(1);
+}
+const TICKS = Number(execFileSync("getconf", ["CLK_TCK"]).toString());
+
+// The CPU ticks (user and system) of all the descendants of a process:
+// Chromium's processes are this script's.
+function treeTicks(root) {
+  const parent = new Map(), ticks = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "latin1");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parent.set(Number(name), Number(fields[1]));
+      ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let sum = 0;
+  for (const [pid, t] of ticks) {
+    for (let p = parent.get(pid); p; p = parent.get(p)) {
+      if (p === root) {
+        sum += t;
+        break;
+      }
+    }
+  }
+  return sum;
+}
+
+const { server, url } = await startServer(pageFolder);
+
+// One browser for each figure, so that no other page's work counts.
+async function restingCpu(prepare) {
+  const browser = await startBrowser();
+  try {
+    const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+    await prepare(page);
+    await page.waitForTimeout(settleMs);
+    const pid = process.pid;
+    const before = treeTicks(pid), start = process.hrtime.bigint();
+    await new Promise((done) => setTimeout(done, seconds * 1000));
+    const after = treeTicks(pid), elapsed = Number(process.hrtime.bigint() - start) / 1e9;
+    return (100 * (after - before)) / TICKS / elapsed;
+  } finally {
+    await browser.close();
+  }
+}
+
+// Each figure a few times, interleaved, so that a change in the machine's
+// load touches all three alike.
+const figures = { empty: [], menu: [], editor: [] };
+for (let i = 0; i < runs; ++i) {
+  figures.empty.push(await restingCpu((page) => page.setContent("<!DOCTYPE html><title>empty</title>")));
+  figures.menu.push(await restingCpu((page) => openPage(page, url)));
+  figures.editor.push(await restingCpu(async (page) => {
+    await openPage(page, url);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.vellumark.passes > 2);
+  }));
+}
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+
+// Transfer size and the first input wait, over a few loads.
+const browser = await startBrowser();
+const page = await browser.newPage();
+const sizes = new Map();
+page.on("response", async (r) => {
+  try {
+    sizes.set(new URL(r.url()).pathname, gzipSync(await r.body(), { level: 9 }).length);
+  } catch {
+    // a response without a body
+  }
+});
+const waits = [];
+for (let i = 0; i < 10; ++i) {
+  await openPage(page, url);
+  waits.push(await page.evaluate(() => window.vellumark.readyAt));
+}
+await browser.close();
+server.close();
+
+const fmt = (v) => v.toFixed(2);
+console.log(`load average at the end: ${loadavg().map((v) => v.toFixed(1)).join(" ")}`);
+console.log(`idle CPU, ${runs} runs of ${seconds} s, % of one core summed over Chromium's processes:`);
+for (const [name, list] of Object.entries(figures))
+  console.log(`  ${name.padEnd(6)} median ${fmt(median(list))}` +
+              (name === "empty" ? "" : ` (+${fmt(median(list) - median(figures.empty))})`) +
+              `; runs ${list.map(fmt).join(", ")}`);
+console.log("  target: at most +0.50 above the empty page");
+let total = 0;
+for (const [path, bytes] of [...sizes].sort()) {
+  console.log(`  ${path.padEnd(18)} ${bytes} bytes gzipped`);
+  total += bytes;
+}
+console.log(`transfer, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KB); target under 100 KB`);
+const sorted = [...waits].sort((a, b) => a - b);
+console.log(`navigation to the first input wait, 10 loads: first ${fmt(waits[0])} ms, ` +
+            `median ${fmt(sorted[5])} ms, min ${fmt(sorted[0])}, max ${fmt(sorted[9])}; target under 150 ms`);

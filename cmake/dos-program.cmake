@@ -1,0 +1,63 @@
+# The DOS program: the portable layers on the DOS machine, VELLUMRK.COM with
+# DATA/ beside it. The data files are made by the host build's tools
+# (tools/, which need the host's C++ library and libpng), so this build
+# copies them from VELLUMARK_HOST_DATA: the host build's DATA folder.
+set(VELLUMARK_HOST_DATA ${PROJECT_SOURCE_DIR}/build/DATA
+    CACHE PATH "The DATA folder of a host build, whose tools made the data files")
+set(dos_data_files FONT37.FNT ANGER.DAT MOUSE.DAT BUTTON3S.DAT BUTTON3M.DAT)
+foreach(file IN LISTS dos_data_files)
+  if(NOT EXISTS ${VELLUMARK_HOST_DATA}/${file})
+    message(FATAL_ERROR
+      "${VELLUMARK_HOST_DATA}/${file} is missing: build the host first "
+      "(cmake -S . -B build && cmake --build build --target data_files) "
+      "or name its DATA folder with -DVELLUMARK_HOST_DATA=...")
+  endif()
+endforeach()
+
+set(dos_data_outputs "")
+foreach(file IN LISTS dos_data_files)
+  add_custom_command(
+    OUTPUT ${VELLUMARK_DATA_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${VELLUMARK_HOST_DATA}/${file} ${VELLUMARK_DATA_DIR}/${file}
+    DEPENDS ${VELLUMARK_HOST_DATA}/${file}
+    VERBATIM)
+  list(APPEND dos_data_outputs ${VELLUMARK_DATA_DIR}/${file})
+endforeach()
+add_custom_target(dos_data ALL DEPENDS ${dos_data_outputs})
+
+# The release: VELLUMRK.COM, DATA\ and README.TXT in vellumark-dos.zip.
+set(dos_readme ${PROJECT_SOURCE_DIR}/platform/dos/README.TXT.in)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/README.TXT
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${dos_readme} -DOUTPUT=${PROJECT_BINARY_DIR}/README.TXT
+          -P ${PROJECT_SOURCE_DIR}/cmake/dos-release.cmake
+  DEPENDS ${dos_readme} ${PROJECT_SOURCE_DIR}/cmake/dos-release.cmake
+  VERBATIM)
+set(dos_zip_members VELLUMRK.COM README.TXT)
+foreach(file IN LISTS dos_data_files)
+  list(APPEND dos_zip_members DATA/${file})
+endforeach()
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/vellumark-dos.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -f vellumark-dos.zip
+  COMMAND ${CMAKE_COMMAND} -E tar cf vellumark-dos.zip --format=zip ${dos_zip_members}
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  DEPENDS vellumrk ${PROJECT_BINARY_DIR}/README.TXT ${dos_data_outputs}
+  COMMENT "Packing the DOS release vellumark-dos.zip"
+  VERBATIM)
+add_custom_target(dos_release ALL DEPENDS ${PROJECT_BINARY_DIR}/vellumark-dos.zip)
+
+# VELLBNCH.COM: the program with bench/dos/enter_to_editor.cpp wrapped
+# around three platform calls, for the time from Enter in the menu to the
+# finished editor screen (bench/dos/enter_to_editor.sh).
+add_executable(vellbnch ${PROJECT_SOURCE_DIR}/platform/dos/start.S
+                        ${PROJECT_SOURCE_DIR}/platform/dos/unreal.S
+                        ${PROJECT_SOURCE_DIR}/bench/dos/enter_to_editor.cpp)
+set_target_properties(vellbnch PROPERTIES OUTPUT_NAME VELLBNCH SUFFIX .COM
+  LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
+target_compile_options(vellbnch PRIVATE -fno-exceptions -fno-rtti)
+target_link_libraries(vellbnch PRIVATE app platform)
+target_link_options(vellbnch PRIVATE
+  -T ${PROJECT_SOURCE_DIR}/platform/dos/com.ld --oformat binary --gc-sections
+  --wrap=_ZN8platform13dos_read_charEv --wrap=_ZN8platform15dos_input_readyEv
+  --wrap=_ZN8platform8dos_exitEh)

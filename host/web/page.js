@@ -1,0 +1,239 @@
+// The page's side of the front end: the canvas, the keyboard and the mouse,
+// queued for the program's next input call, and the wait it yields in.
+"use strict";
+
+// KeyboardEvent.code to the USB HID usage ids that SDL's scan codes are.
+const SCAN_CODES = (() => {
+  const codes = {};
+  for (let i = 0; i < 26; ++i) codes["Key" + String.fromCharCode(65 + i)] = 4 + i;
+  for (let i = 1; i <= 9; ++i) codes["Digit" + i] = 29 + i;
+  codes.Digit0 = 39;
+  for (let i = 1; i <= 9; ++i) codes["Numpad" + i] = 88 + i;
+  codes.Numpad0 = 98;
+  const named = [
+    ["Enter", 40], ["Escape", 41], ["Backspace", 42], ["Tab", 43], ["Space", 44], ["Minus", 45],
+    ["Equal", 46], ["BracketLeft", 47], ["BracketRight", 48], ["Backslash", 49],
+    ["Semicolon", 51], ["Quote", 52], ["Backquote", 53], ["Comma", 54], ["Period", 55],
+    ["Slash", 56], ["CapsLock", 57], ["Insert", 73], ["Home", 74], ["PageUp", 75],
+    ["Delete", 76], ["End", 77], ["PageDown", 78], ["ArrowRight", 79], ["ArrowLeft", 80],
+    ["ArrowDown", 81], ["ArrowUp", 82], ["NumLock", 83], ["NumpadDivide", 84],
+    ["NumpadMultiply", 85], ["NumpadSubtract", 86], ["NumpadAdd", 87], ["NumpadEnter", 88],
+    ["NumpadDecimal", 99], ["IntlBackslash", 100],
+  ];
+  for (const [name, code] of named) codes[name] = code;
+  return codes;
+})();
+const KMOD_LSHIFT = 0x0001, KMOD_NUM = 0x1000, KMOD_MODE = 0x4000;
+
+const canvas = document.getElementById("screen");
+const context = canvas.getContext("2d", { alpha: false });
+const lockBox = document.getElementById("lock");
+const lockHint = document.getElementById("lock-hint");
+const endPanel = document.getElementById("end");
+
+// The contract for tests and embedding.
+const state = (window.vellumark = { ready: false, passes: 0, status: null, readyAt: null });
+
+// ---- the queue and the wait --------------------------------------------------
+
+const queue = [];
+let wake = null;
+let wakeTimer = 0;
+
+function push(type, a = 0, b = 0, c = 0, d = 0) {
+  if (state.status !== null) return;
+  queue.push([type, a, b, c, d]);
+  if (wake) {
+    clearTimeout(wakeTimer);
+    const resolve = wake;
+    wake = null;
+    resolve();
+  }
+}
+
+let image = null;
+
+const web = {
+  state,
+  nextEvent(heap32, index) {
+    const e = queue.shift();
+    if (!e) return 0;
+    heap32.set(e, index);
+    return 1;
+  },
+  wait(ms) {
+    if (!state.ready) {
+      state.ready = true;
+      state.readyAt = performance.now();
+    }
+    if (queue.length) return Promise.resolve();
+    return new Promise((resolve) => {
+      wake = resolve;
+      if (ms >= 0)
+        wakeTimer = setTimeout(() => {
+          wake = null;
+          resolve();
+        }, ms);
+    });
+  },
+  present(heap8, pixels, width, height, first, count, graphics) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      // The host pointer stays where it was, over a picture of another size.
+      if (lastPointer && !lockBox.checked) push(2, ...pixelAt(lastPointer));
+    }
+    if (!image || image.width !== width || image.height !== height ||
+        image.data.buffer !== heap8.buffer || image.pixels !== pixels) {
+      image = new ImageData(new Uint8ClampedArray(heap8.buffer, pixels, width * height * 4),
+                            width, height);
+      image.pixels = pixels;
+    }
+    context.putImageData(image, 0, 0, 0, first, width, count);
+    canvas.classList.toggle("graphics", graphics && !lockBox.checked);
+  },
+  finish(status, text) {
+    state.status = status;
+    image = null;
+    canvas.classList.remove("graphics");
+    if (document.pointerLockElement) document.exitPointerLock();
+    document.getElementById("text-screen").textContent = text;
+    document.getElementById("exit-status").textContent =
+      `The program ended with exit status ${status}.`;
+    endPanel.hidden = false;
+  },
+};
+
+// ---- the keyboard ------------------------------------------------------------
+
+window.addEventListener("keydown", (e) => {
+  if (state.status !== null) return;
+  if (e.ctrlKey && e.code === "F10" && document.pointerLockElement) {
+    document.exitPointerLock();
+    e.preventDefault();
+    return;
+  }
+  // The browser keeps its shortcuts: the program reads no combination with
+  // Ctrl, Alt or Meta, and no function key.
+  const altGr = e.getModifierState("AltGraph");
+  if (e.ctrlKey || e.metaKey || (e.altKey && !altGr)) return;
+  const scan = SCAN_CODES[e.code];
+  if (scan === undefined) return;
+  e.preventDefault();
+  let mods = e.shiftKey ? KMOD_LSHIFT : 0;
+  if (e.getModifierState("NumLock")) mods |= KMOD_NUM;
+  if (altGr) mods |= KMOD_MODE;
+  const chars = [...e.key];
+  const typed = chars.length === 1 ? chars[0].codePointAt(0) : 0;
+  const letter = /^[a-z]$/i.test(e.key) ? e.key.toLowerCase().charCodeAt(0) : 0;
+  push(1, scan, letter, mods, typed);
+});
+
+// ---- the mouse ---------------------------------------------------------------
+
+// The picture's pixel under a pointer event, clamped onto the picture: the
+// canvas has no border or padding, so its box is its content box.
+let lastPointer = null;
+function pixelAt(e) {
+  lastPointer = { clientX: e.clientX, clientY: e.clientY };
+  const box = canvas.getBoundingClientRect();
+  const x = Math.floor(((e.clientX - box.left) * canvas.width) / box.width);
+  const y = Math.floor(((e.clientY - box.top) * canvas.height) / box.height);
+  return [Math.min(Math.max(x, 0), canvas.width - 1), Math.min(Math.max(y, 0), canvas.height - 1)];
+}
+
+function buttonBit(button) {
+  return button === 0 ? 1 : button === 2 ? 2 : button === 1 ? 4 : 0;
+}
+
+// A locked pointer's motion in mickeys, one a picture pixel at the
+// picture's size on the page, with the remainders kept.
+const rest = [0, 0];
+function mickeys(axis, movement, cssSize, pixels) {
+  rest[axis] += (movement * pixels) / cssSize;
+  const whole = Math.trunc(rest[axis]);
+  rest[axis] -= whole;
+  return whole;
+}
+
+const locked = () => document.pointerLockElement === canvas;
+
+canvas.addEventListener("pointermove", (e) => {
+  if (locked()) {
+    const box = canvas.getBoundingClientRect();
+    const dx = mickeys(0, e.movementX, box.width, canvas.width);
+    const dy = mickeys(1, e.movementY, box.height, canvas.height);
+    if (dx || dy) push(4, dx, dy);
+    return;
+  }
+  if (!lockBox.checked) push(2, ...pixelAt(e));
+});
+// Leaving fast through an edge: the pointer stops on the edge.
+canvas.addEventListener("pointerleave", (e) => {
+  if (!locked() && !lockBox.checked) push(2, ...pixelAt(e));
+});
+
+canvas.addEventListener("pointerdown", (e) => {
+  canvas.focus();
+  const bit = buttonBit(e.button);
+  if (!bit) return;
+  e.preventDefault();
+  if (lockBox.checked && !locked()) {
+    // The click that locks the pointer is the page's.
+    canvas.requestPointerLock();
+    return;
+  }
+  if (!locked()) {
+    canvas.setPointerCapture(e.pointerId);
+    push(2, ...pixelAt(e));
+  }
+  push(3, bit, 1);
+});
+canvas.addEventListener("pointerup", (e) => {
+  const bit = buttonBit(e.button);
+  if (bit) push(3, bit, 0);
+});
+canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+document.addEventListener("pointerlockchange", () => {
+  if (!locked()) push(5);
+  rest[0] = rest[1] = 0;
+});
+window.addEventListener("blur", () => push(5));
+
+lockBox.addEventListener("change", () => {
+  lockHint.hidden = !lockBox.checked;
+  if (!lockBox.checked && locked()) document.exitPointerLock();
+  canvas.classList.remove("graphics");
+  canvas.focus();
+});
+
+// ---- the page's buttons ------------------------------------------------------
+
+document.getElementById("fullscreen").addEventListener("click", (e) => {
+  e.currentTarget.blur();
+  const stage = document.getElementById("stage");
+  if (document.fullscreenElement) document.exitFullscreen();
+  else stage.requestFullscreen().catch(() => {});
+  canvas.focus();
+});
+
+function start() {
+  queue.length = 0;
+  state.ready = false;
+  state.passes = 0;
+  state.status = null;
+  state.readyAt = null;
+  endPanel.hidden = true;
+  canvas.focus();
+  createVellumark({ web }).catch((error) => {
+    document.getElementById("exit-status").textContent = `The program could not start: ${error}`;
+    endPanel.hidden = false;
+  });
+}
+
+document.getElementById("restart").addEventListener("click", (e) => {
+  e.currentTarget.blur();
+  start();
+});
+
+start();

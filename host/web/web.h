@@ -1,0 +1,99 @@
+// The page's front end: the program runs on the model inside the page's
+// WebAssembly module, and the page's script (page.js) supplies the canvas,
+// the keyboard and the mouse. The calls into the page are in bridge.cpp;
+// the screen and the input are the two halves below.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/host.h"
+#include "platform/model/machine.h"
+
+namespace web {
+
+// ---- the page's script -----------------------------------------------------
+
+// One input event of the page, queued until the program's next input call.
+enum class EventType : int32_t {
+    none = 0,
+    key = 1,     // a: SDL scan code, b: SDL key code, c: SDL key modifiers, d: code point or 0
+    pointer = 2, // a, b: the picture's pixel under the host pointer (clamped onto it)
+    button = 3,  // a: the driver's button bit, b: 1 down, 0 up
+    motion = 4,  // a, b: mickeys of a locked pointer
+    release = 5, // the pointer lock ended: every button goes up
+};
+
+struct Event {
+    EventType type = EventType::none;
+    int32_t a = 0, b = 0, c = 0, d = 0;
+};
+
+// False when the queue is empty.
+bool next_event(Event* event);
+// Copies `count` rows from `first` on of the frame to the canvas, whose
+// backing store takes the frame's size.
+void present_rows(const host::Frame& frame, int first, int count, bool graphics);
+// Waits until the next input event or `ms` milliseconds (negative: no limit).
+// The first wait tells the page that the program is ready for input.
+void wait_for_input(double ms);
+// window.vellumark.passes.
+void count_pass(double passes);
+// The end: the exit status and the final text screen, one line each row.
+void finish(int status, const std::vector<uint16_t>& text);
+// Ends the run: the program stays suspended for good.
+[[noreturn]] void halt();
+double now_ms();
+
+// ---- the screen --------------------------------------------------------------
+
+// Looks at the display and presents the rows that changed since the last
+// present: the rows the model marked, and those where a blink phase that
+// shows has turned.
+class Screen {
+  public:
+    // True when it presented.
+    bool look(platform::Machine& m, double now);
+    // Milliseconds until the next blink phase that shows, or a negative
+    // number when nothing on the screen changes by itself.
+    double until_blink(const platform::Machine& m, double now) const;
+    // The whole frame as the ended program left it.
+    void present_final(platform::Machine& m);
+
+  private:
+    platform::DirtyRows blink_rows(const platform::Machine& m, const host::TextLook& look) const;
+    void present(platform::Machine& m, const host::TextLook& look, platform::DirtyRows rows);
+
+    bool shown_ = false;
+    host::TextLook look_;
+    uint8_t page_ = 0;
+    uint16_t cursor_ = 0, cursor_shape_ = 0;
+    host::Frame frame_;
+};
+
+// ---- the input ---------------------------------------------------------------
+
+// Applies the page's events to the machine at the program's input calls.
+class Input {
+  public:
+    // Takes the queued events; true when any reached the model.
+    bool take_events(platform::Machine& m);
+    // At each keyboard poll: counts the passes a press has been seen for
+    // and lets go of buttons released too early.
+    bool pass(platform::Machine& m);
+    // At each mouse call: the motion that puts the picture's pointer under
+    // the host pointer.
+    void follow_host_pointer(platform::Machine& m) const;
+
+  private:
+    bool key(platform::Machine& m, const Event& e) const;
+    bool button(platform::Machine& m, uint16_t bit, bool down);
+
+    bool has_target_ = false;
+    int target_x_ = 0, target_y_ = 0;
+    uint64_t passes_ = 0;
+    uint64_t pressed_at_[3] = {}; // the pass of each button's press, by bit 1, 2, 4
+    uint16_t late_release_ = 0;   // released before the program saw the press
+};
+
+} // namespace web
