@@ -33,10 +33,16 @@ Placement place_picture(Size frame, Aspect aspect, Size drawable) {
     return p;
 }
 
+int window_scale(Size frame, Aspect aspect, Size usable, int scale) {
+    const Size shape = display_shape(frame, aspect);
+    const int fits = std::max(1, std::min(usable.w / shape.w, usable.h / shape.h));
+    return scale <= 0 ? fits : std::min(scale, fits);
+}
+
 Size default_window_size(Size frame, Aspect aspect, Size usable, int scale) {
     const Size shape = display_shape(frame, aspect);
-    if (scale <= 0) scale = std::max(1, std::min(usable.w / shape.w, usable.h / shape.h));
-    return {shape.w * scale, shape.h * scale};
+    const int n = window_scale(frame, aspect, usable, scale);
+    return {shape.w * n, shape.h * n};
 }
 
 // ---- mickeys ---------------------------------------------------------------

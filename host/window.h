@@ -68,9 +68,12 @@ struct Placement {
 };
 Placement place_picture(Size frame, Aspect aspect, Size drawable);
 
-// The window's size in screen coordinates: `scale` times the display shape
-// of `frame`, or with `scale` 0 the largest whole multiple that fits
-// `usable` (at least 1).
+// The multiple of the display shape of `frame` that the window takes: the
+// largest whole one that fits `usable` (at least 1), and with `scale` above
+// 0 that one, or the largest that fits when it does not.
+int window_scale(Size frame, Aspect aspect, Size usable, int scale);
+
+// The window's size in screen coordinates at that multiple.
 Size default_window_size(Size frame, Aspect aspect, Size usable, int scale);
 
 // ---- the mouse -------------------------------------------------------------

@@ -84,12 +84,16 @@ const WindowCase kWindows[] = {
     {"square on 1920x1080", kSquare, {1920, 1080}, 0, {1280, 800}},
     {"4:3 on 2560x1440", k43, {2560, 1440}, 0, {1920, 1440}},
     {"4:3 on a desktop smaller than 1x", k43, {600, 400}, 0, {640, 480}},
-    {"--scale 3 whatever the desktop", k43, {800, 600}, 3, {1920, 1440}},
+    {"--scale 3 on 1920x1080: shrunk to 2", k43, {1920, 1080}, 3, {1280, 960}},
+    {"--scale 3 on 800x600: shrunk to 1", k43, {800, 600}, 3, {640, 480}},
+    {"--scale 3 on 2560x1440: as asked", k43, {2560, 1440}, 3, {1920, 1440}},
+    {"--scale 1 on 1920x1080, though 2 would fit", k43, {1920, 1080}, 1, {640, 480}},
     {"--scale 1, square", kSquare, {1920, 1080}, 1, {640, 400}},
+    {"--scale 2 on a desktop smaller than 1x: 1", kSquare, {600, 300}, 2, {640, 400}},
 };
 // clang-format on
 
-TEST(WindowScaler, TheFirstWindowIsTheLargestWholeMultipleThatFits) {
+TEST(WindowScaler, TheFirstWindowIsTheLargestWholeMultipleThatFitsOrTheScaleAskedFor) {
     for (const WindowCase& c : kWindows) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(host::default_window_size({640, 400}, c.aspect, c.usable, c.scale), c.window);
