@@ -1,5 +1,5 @@
-// Inline access to the A000h graphics window, kept apart so that pixel
-// stores cost no call. A DOS build replaces these with far-pointer accesses.
+// The model's inline access to the A000h graphics window, kept apart so
+// that pixel stores cost no call (platform/dos has its own, as plain stores).
 #pragma once
 
 #include <cstdint>
