@@ -3,9 +3,9 @@
 // its DAC entry; any other takes each entry with a 32-bit insert, its index
 // shifted out of a register that holds four of them, and stores eight
 // pixels at once. (Testing each eight for one colour as well cost more on
-// pictures than it gained on the editor's screen; a gather is slower than
-// the inserts, and a table of pixel pairs is as large as the L2 cache,
-// which pictures pay for.)
+// pictures than it gained on the editor's screen. A gather is slower than
+// the inserts, non-temporal stores were too, and a table of pixel pairs is
+// as large as the L2 cache, which pictures pay for.)
 #include "host/present.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
