@@ -98,13 +98,14 @@ int print_report(const Results& results) {
         if (has_time && has_base) {
             q = r->seconds / b->seconds;
             char text[32];
-            std::snprintf(text, sizeof text, "%.2fx", q);
+            std::snprintf(text, sizeof text, q < 0.1 ? "%.4fx" : "%.2fx", q);
             ratio = text;
         }
         bool complete = has_time, met = false;
         if (f.target == Target::ratio) {
             char text[32];
-            std::snprintf(text, sizeof text, "at most %.1fx", f.limit);
+            std::snprintf(text, sizeof text, f.limit < 0.1 ? "at most %.2fx" : "at most %.3gx",
+                          f.limit);
             target = text;
             complete = has_time && has_base;
             met = complete && q <= f.limit;
