@@ -33,12 +33,16 @@ CASE_SECONDS = 100
 KEY_NAMES = {"enter": "Return", "esc": "Escape", "down": "Down", "up": "Up"}
 
 # The pointer's path for the mouse case: the X pointer waits at POINTER_START
-# of the window while the editor comes up, then moves by POINTER_MOVE, which
-# keeps it inside the 640x400 window. On the harness the same motion is
-# counted as mickeys: from the editor's starting place (100, 100) it
-# reaches LOAD RAW of the PICTURE panel.
+# of the window while the editor comes up, then moves by each CLICKS entry
+# in turn and clicks; the path stays inside the 640x400 window. On the
+# harness the same motion counts as mickeys, from the editor's starting
+# place (100, 100) of its pointer.
 POINTER_START = (300, 60)
-POINTER_MOVE = (-51, 278)
+CLICKS = [  # the button, the motion to it
+    ("LOAD RAW of the PICTURE panel", -51, 278),
+    ("the line tool", 50, -103),
+    ("HELP", -81, 43),
+]
 
 
 class Stopped(Exception):
@@ -325,31 +329,40 @@ class Case:
         self.editor(card_keys=["down"], name="editor-640x480", size=(640, 480))
 
     def mouse(self):
-        """Relative pointer motion and a held click through DOSBox's mouse
-        driver: the screen after the click equals the harness's after the
-        same motion."""
-        dx, dy = POINTER_MOVE
-        steps = ["key enter", "passes 2", "capture before.png", f"move {dx} {dy}", "passes 2",
-                 "press left", "passes 2", "release left", "passes 2", "capture clicked.png",
-                 "key esc"]
-        status, _, folder = self.harness(steps, terminal=True)
-        before = pngio.read_png(os.path.join(folder, "before.png"))
-        expected = pngio.read_png(os.path.join(folder, "clicked.png"))
-        if before == expected:
-            self.fail("the harness's click changes nothing on the screen: the case would "
-                      "prove nothing")
+        """Relative pointer motion and held clicks through DOSBox's mouse
+        driver: the screen after each motion and after each click equals
+        the harness's after the same motion."""
+        steps = ["key enter", "passes 2", "capture before.png"]
+        for n, (_, dx, dy) in enumerate(CLICKS):
+            steps += [f"move {dx} {dy}", "passes 2", f"capture moved-{n}.png", "press left",
+                      "passes 2", "release left", "passes 2", f"capture clicked-{n}.png"]
+        status, _, folder = self.harness(steps + ["key esc"], terminal=True)
+
+        def harness_picture(name):
+            return pngio.read_png(os.path.join(folder, name))
+
+        before = harness_picture("before.png")
         with self.dosbox() as session:
             session.stable_screenshot(what="the menu")
             session.pointer_to(*POINTER_START)
             session.keys("Return")
             session.stable_screenshot(settle=1.5, done=lambda p: p == before, what="the editor")
-            session.pointer_by(dx, dy)
-            session.stable_screenshot(settle=0.5, what="the screen after the motion")
-            session.click()
-            _, shot = session.stable_screenshot(settle=1.0, done=lambda p: p == expected,
-                                                what="the screen after the click")
-            self.check_picture("the screen after the motion and the click", shot, expected,
-                               "mouse")
+            for n, (button, dx, dy) in enumerate(CLICKS):
+                moved, clicked = harness_picture(f"moved-{n}.png"), harness_picture(
+                    f"clicked-{n}.png")
+                if moved == clicked:
+                    self.fail(f"the harness's click on {button} changes nothing on the "
+                              "screen: the check would prove nothing")
+                session.pointer_by(dx, dy)
+                _, shot = session.stable_screenshot(settle=1.0, done=lambda p: p == moved,
+                                                    what=f"the screen after the motion to {button}")
+                self.check_picture(f"the screen after the motion to {button}", shot, moved,
+                                   f"mouse-moved-{n}")
+                session.click()
+                _, shot = session.stable_screenshot(settle=1.0, done=lambda p: p == clicked,
+                                                    what=f"the screen after the click on {button}")
+                self.check_picture(f"the screen after the click on {button}", shot, clicked,
+                                   f"mouse-clicked-{n}")
             session.keys("Escape")
             self.check_equal("status after ESC", session.status(), status)
             session.release()
