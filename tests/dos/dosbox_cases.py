@@ -38,6 +38,11 @@ KEY_NAMES = {"enter": "Return", "esc": "Escape", "down": "Down", "up": "Up"}
 # harness the same motion counts as mickeys, from the editor's starting
 # place (100, 100) of its pointer.
 POINTER_START = (300, 60)
+# Cards whose mode call DOSBox's S3 BIOS refuses, one of each kind of call:
+# 005Eh (card 1), 0070h with BX = 0014h (card 9), 6F05h with BX = 0066h
+# (card 11), VESA 4F02h with BX = 0201h (card 15).
+REFUSED_CARDS = [1, 9, 11, 15]
+
 CLICKS = [  # the button, the motion to it
     ("LOAD RAW of the PICTURE panel", -51, 278),
     ("the line tool", 50, -103),
@@ -283,19 +288,22 @@ class Case:
     def editor_redirected(self):
         self.redirected(["enter", "esc"], what="after ESC in the editor")
 
-    def refused_card(self):
-        """S3 (640x480), card 15: DOSBox's S3 BIOS refuses its mode call, so
-        the program runs on in text mode; ESC ends it as on the harness."""
+    def refused_card(self, card):
+        """A card whose mode call DOSBox's S3 BIOS refuses (see
+        REFUSED_CARDS): the program runs on without a picture, and ESC
+        ends it with the harness's output and status."""
         def no_picture(shot):
             lit = [i // 3 for i in range(0, len(shot.rgb), 3) if shot.rgb[i:i + 3] != b"\0\0\0"]
             if lit:
                 x, y = lit[0] % shot.width, lit[0] // shot.width
-                self.fail(f"DOSBox shows a picture on card 15: pixel ({x}, {y}) is "
+                self.fail(f"DOSBox shows a picture on card {card}: pixel ({x}, {y}) is "
                           f"{shot.pixel(x, y)}, not black")
             else:
-                print(f"ok: no picture on card 15 ({shot.width}x{shot.height}, all black)")
+                print(f"ok: no picture on card {card} ({shot.width}x{shot.height}, all black)")
 
-        self.redirected(["down"] * 10 + ["enter", "esc"], what="after ESC on card 15",
+        # The menu's bar starts on card 5.
+        moves = ["down"] * (card - 5) if card >= 5 else ["up"] * (5 - card)
+        self.redirected(moves + ["enter", "esc"], what=f"after ESC on card {card}",
                         after_enter=no_picture)
 
     def no_data(self):
@@ -398,7 +406,8 @@ CASES = {
     "editor": Case.editor,
     "editor-640x480": Case.editor_640x480,
     "editor-redirected": Case.editor_redirected,
-    "refused-card": Case.refused_card,
+    **{f"refused-card-{card}": (lambda case, card=card: case.refused_card(card))
+       for card in REFUSED_CARDS},
     "no-data": Case.no_data,
     "damaged-font": Case.damaged_font,
     "mouse": Case.mouse,
