@@ -38,6 +38,12 @@ KEY_NAMES = {"enter": "Return", "esc": "Escape", "down": "Down", "up": "Up"}
 # harness the same motion counts as mickeys, from the editor's starting
 # place (100, 100) of its pointer.
 POINTER_START = (300, 60)
+# Damaged data files: the file, the offset, the bytes written there.
+DAMAGES = {
+    "damaged font": ("FONT37.FNT", 0, b"\0\0"),  # glyphs 0 pixels wide
+    "damaged pointer": ("MOUSE.DAT", 4, b"\x09"),  # 9 images, at most 4: status 2
+}
+
 # Cards whose mode call DOSBox's S3 BIOS refuses, one of each kind of call:
 # 005Eh (card 1), 0070h with BX = 0014h (card 9), 6F05h with BX = 0066h
 # (card 11), VESA 4F02h with BX = 0201h (card 15).
@@ -90,16 +96,18 @@ class Case:
     # ---- the two machines ----------------------------------------------------
     def prepare(self, folder, data="whole"):
         """The program's files as both machines see them: DATA whole,
-        missing, or with a damaged font."""
+        missing, or with one of DAMAGES."""
         os.makedirs(folder, exist_ok=True)
         if data == "missing":
             return
         shutil.copytree(os.path.join(self.args.dos_dir, "DATA"), os.path.join(folder, "DATA"))
-        if data == "damaged font":
-            path = os.path.join(folder, "DATA", "FONT37.FNT")
-            font = bytearray(open(path, "rb").read())
-            font[0:2] = b"\0\0"  # glyphs 0 pixels wide
-            open(path, "wb").write(font)
+        damage = DAMAGES.get(data)
+        if damage:
+            name, offset, value = damage
+            path = os.path.join(folder, "DATA", name)
+            contents = bytearray(open(path, "rb").read())
+            contents[offset:offset + len(value)] = value
+            open(path, "wb").write(contents)
 
     def harness(self, steps, data="whole", options=(), name="harness", terminal=False):
         """Runs the harness's script `steps` in work/NAME; returns
@@ -312,6 +320,9 @@ class Case:
     def damaged_font(self):
         self.redirected(["enter"], data="damaged font", what="with a damaged font")
 
+    def damaged_pointer(self):
+        self.redirected(["enter"], data="damaged pointer", what="with damaged pointer images")
+
     def editor(self, card_keys=(), name="editor", size=(640, 400)):
         """The editor's screen after Enter (with the card chosen by
         card_keys) pixel for pixel; ESC: status 0 and the farewell screen."""
@@ -410,6 +421,7 @@ CASES = {
        for card in REFUSED_CARDS},
     "no-data": Case.no_data,
     "damaged-font": Case.damaged_font,
+    "damaged-pointer": Case.damaged_pointer,
     "mouse": Case.mouse,
     "out-of-memory": Case.out_of_memory,
 }
