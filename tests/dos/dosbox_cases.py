@@ -32,12 +32,6 @@ CASE_SECONDS = 100
 
 KEY_NAMES = {"enter": "Return", "esc": "Escape", "down": "Down", "up": "Up"}
 
-# The pointer's path for the mouse case: the X pointer waits at POINTER_START
-# of the window while the editor comes up, then moves by each CLICKS entry
-# in turn and clicks; the path stays inside the 640x400 window. On the
-# harness the same motion counts as mickeys, from the editor's starting
-# place (100, 100) of its pointer.
-POINTER_START = (300, 60)
 # Damaged data files: the file, the offset, the bytes written there.
 DAMAGES = {
     "damaged font": ("FONT37.FNT", 0, b"\0\0"),  # glyphs 0 pixels wide
@@ -49,6 +43,12 @@ DAMAGES = {
 # (card 11), VESA 4F02h with BX = 0201h (card 15).
 REFUSED_CARDS = [1, 9, 11, 15]
 
+# The pointer's path for the mouse case: the X pointer waits at POINTER_START
+# of the window while the editor comes up, then moves by each CLICKS entry
+# in turn and clicks; the path stays inside the 640x400 window. On the
+# harness the same motion counts as mickeys, from the editor's starting
+# place (100, 100) of its pointer.
+POINTER_START = (300, 60)
 CLICKS = [  # the button, the motion to it
     ("LOAD RAW of the PICTURE panel", -51, 278),
     ("the line tool", 50, -103),
