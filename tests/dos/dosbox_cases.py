@@ -17,11 +17,13 @@ xdotool is missing.
 import argparse
 import os
 import pty
+import random
 import re
 import shutil
 import signal
 import subprocess
 import sys
+import time
 
 import dosbox
 import pngio
@@ -29,6 +31,9 @@ import text_screen
 
 # Within CTest's limit of 120 s for the test.
 CASE_SECONDS = 100
+
+# Screenshots of a text screen to find one without the blinking cursor.
+TEXT_SCREENSHOTS = 20
 
 KEY_NAMES = {"enter": "Return", "esc": "Escape", "down": "Down", "up": "Up"}
 
@@ -208,10 +213,13 @@ class Case:
         glyphs = self.glyphs()
         expected = text_screen.draw(page, glyphs)
         best = None
-        for _ in range(12):
+        for attempt in range(TEXT_SCREENSHOTS):
+            if attempt:
+                time.sleep(random.uniform(0.02, 0.12))  # no fixed beat against the blinking
             _, shot = session.screenshot()
             if shot == expected:
-                print(f"ok: {what}: all 2,000 cells equal (characters and colours)")
+                print(f"ok: {what}: all 2,000 cells equal (characters and colours; "
+                      f"screenshot {attempt + 1})")
                 return
             cells = (text_screen.differing_cells(shot, expected)
                      if (shot.width, shot.height) == (expected.width, expected.height) else None)
