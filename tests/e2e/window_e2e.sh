@@ -154,4 +154,37 @@ wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status after ESC in the menu"
 
+# ---- DOS's current directory ---------------------------------------------------
+# From a folder without DATA, DOS starts in the program's own folder, whose
+# DATA the build made: the editor comes up.
+mkdir empty
+cd empty
+"$vellumark" >/dev/null 2>&1 </dev/null &
+pid=$!
+wait_for 30 find_window || fail "no window appeared from a folder without DATA"
+xdotool windowfocus "$window"
+xdotool key Return
+wait_for 30 editor_shown || fail "no editor from a folder without DATA (last screenshot: $shot)"
+xdotool key Escape
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status from a folder without DATA"
+rm -rf screenshots
+cd ..
+
+# --dos-dir names a folder without DATA: the font is missing, and standard
+# error says where DOS was.
+"$vellumark" --dos-dir "$work/empty" >/dev/null 2>missing.txt </dev/null &
+pid=$!
+wait_for 30 find_window || fail "no window appeared with --dos-dir"
+xdotool windowfocus "$window"
+xdotool key Return
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 1 ] || fail "exit status $status without the font, not 1"
+grep -qxF "vellumark: the program ended with status 1; DOS's current directory was the host folder $work/empty" missing.txt ||
+  fail "standard error does not name DOS's folder: $(cat missing.txt)"
+
 echo "window end to end: all checks passed"
