@@ -14,7 +14,7 @@ import { missing, openPage, startBrowser, startServer } from "../tests/web/brows
 const pageFolder = resolve(process.argv[2] || "build/web");
 const seconds = Number(process.argv[3] || 10);
 const runs = Number(process.argv[4] || 3);
-const settleMs = 2000;
+const settleMs = 3000;
 const lacking = missing(pageFolder);
 if (lacking) {
   console.error(`cannot measure: ${lacking}`);
@@ -102,11 +102,12 @@ await browser.close();
 server.close();
 
 const fmt = (v) => v.toFixed(2);
+const signed = (v) => (v < 0 ? "" : "+") + fmt(v);
 console.log(`load average at the end: ${loadavg().map((v) => v.toFixed(1)).join(" ")}`);
 console.log(`idle CPU, ${runs} runs of ${seconds} s, % of one core summed over Chromium's processes:`);
 for (const [name, list] of Object.entries(figures))
   console.log(`  ${name.padEnd(6)} median ${fmt(median(list))}` +
-              (name === "empty" ? "" : ` (+${fmt(median(list) - median(figures.empty))})`) +
+              (name === "empty" ? "" : ` (${signed(median(list) - median(figures.empty))} above empty)`) +
               `; runs ${list.map(fmt).join(", ")}`);
 console.log("  target: at most +0.50 above the empty page");
 let total = 0;

@@ -50,14 +50,7 @@ add_custom_target(dos_release ALL DEPENDS ${PROJECT_BINARY_DIR}/vellumark-dos.zi
 # VELLBNCH.COM: the program with bench/dos/enter_to_editor.cpp wrapped
 # around three platform calls, for the time from Enter in the menu to the
 # finished editor screen (bench/dos/enter_to_editor.sh).
-add_executable(vellbnch ${PROJECT_SOURCE_DIR}/platform/dos/start.S
-                        ${PROJECT_SOURCE_DIR}/platform/dos/unreal.S
-                        ${PROJECT_SOURCE_DIR}/bench/dos/enter_to_editor.cpp)
-set_target_properties(vellbnch PROPERTIES OUTPUT_NAME VELLBNCH SUFFIX .COM
-  LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
-target_compile_options(vellbnch PRIVATE -fno-exceptions -fno-rtti)
-target_link_libraries(vellbnch PRIVATE app platform)
-target_link_options(vellbnch PRIVATE
-  -T ${PROJECT_SOURCE_DIR}/platform/dos/com.ld --oformat binary --gc-sections
-  --wrap=_ZN8platform13dos_read_charEv --wrap=_ZN8platform15dos_input_readyEv
-  --wrap=_ZN8platform8dos_exitEh)
+vellumark_dos_program(vellbnch VELLBNCH
+  SOURCES ${PROJECT_SOURCE_DIR}/bench/dos/enter_to_editor.cpp
+  LINK_OPTIONS --wrap=_ZN8platform13dos_read_charEv --wrap=_ZN8platform15dos_input_readyEv
+               --wrap=_ZN8platform8dos_exitEh)

@@ -225,10 +225,20 @@ function start() {
   state.readyAt = null;
   endPanel.hidden = true;
   canvas.focus();
-  createVellumark({ web }).catch((error) => {
-    document.getElementById("exit-status").textContent = `The program could not start: ${error}`;
-    endPanel.hidden = false;
-  });
+  createVellumark({ web, instantiateWasm }).catch(cannotStart);
+}
+
+function cannotStart(error) {
+  document.getElementById("exit-status").textContent = `The program could not start: ${error}`;
+  endPanel.hidden = false;
+}
+
+// The module compiled by index.html's first script, once for every start.
+function instantiateWasm(imports, receive) {
+  window.vellumarkCode
+    .then((code) => WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code)))
+    .catch(cannotStart);
+  return {};
 }
 
 document.getElementById("restart").addEventListener("click", (e) => {

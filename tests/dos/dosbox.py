@@ -12,7 +12,6 @@ picture before any scaling). Whatever a session starts it stops.
 
 import os
 import random
-import shutil
 import signal
 import struct
 import subprocess
@@ -91,6 +90,34 @@ def wait_for_quietly(seconds, probe):
         return None
 
 
+# Every process a session starts, so that stop_all can end them whatever
+# happened.
+_started = []
+_STOP_SIGNALS = {signal.SIGTERM, signal.SIGALRM, signal.SIGINT}
+
+
+def spawn(command, **options):
+    """subprocess.Popen in a process group of its own, registered before a
+    signal can come between the start and the registration."""
+    old = signal.pthread_sigmask(signal.SIG_BLOCK, _STOP_SIGNALS)
+    try:
+        proc = subprocess.Popen(command, start_new_session=True, **options)
+        _started.append(proc)
+    finally:
+        signal.pthread_sigmask(signal.SIG_SETMASK, old)
+    return proc
+
+
+def stop_all():
+    """Ends every process started through spawn, signals held meanwhile."""
+    old = signal.pthread_sigmask(signal.SIG_BLOCK, _STOP_SIGNALS)
+    try:
+        for proc in reversed(_started):
+            stop(proc, signal.SIGTERM)
+    finally:
+        signal.pthread_sigmask(signal.SIG_SETMASK, old)
+
+
 def stop(proc, first=signal.SIGKILL):
     """Ends proc's process group: `first`, then SIGKILL after 2 s."""
     if not proc or proc.poll() is not None:
@@ -118,12 +145,12 @@ def start_xvfb():
         lock = f"/tmp/.X{number}-lock"
         if os.path.exists(lock) or os.path.exists(f"/tmp/.X11-unix/X{number}"):
             continue
-        proc = subprocess.Popen(
+        proc = spawn(
             # -noreset: a server that resets whenever its last client
             # leaves refuses connections meanwhile.
             ["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
              "-noreset"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def ready():
             if proc.poll() is not None:
@@ -181,10 +208,9 @@ class Session:
         self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         self.env.pop("XAUTHORITY", None)
         self.log = open(os.path.join(self.work, "dosbox.log"), "wb")
-        self.dosbox = subprocess.Popen(
+        self.dosbox = spawn(
             ["dosbox", "-conf", self.conf, "-noconsole"], cwd=self.work, env=self.env,
-            stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
-            start_new_session=True)
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
 
         def find():
             if b"caca" in open(self.log.name, "rb").read(4096):
@@ -201,8 +227,12 @@ class Session:
         self._wait_for_keyboard()
 
     def close(self):
-        stop(self.dosbox)
-        stop(self.xvfb, signal.SIGTERM)  # so that it removes its lock file
+        old = signal.pthread_sigmask(signal.SIG_BLOCK, _STOP_SIGNALS)
+        try:
+            stop(self.dosbox)
+            stop(self.xvfb, signal.SIGTERM)  # so that it removes its lock file
+        finally:
+            signal.pthread_sigmask(signal.SIG_SETMASK, old)
         self.dosbox = self.xvfb = None
 
     # ---- input -------------------------------------------------------------
@@ -312,11 +342,3 @@ class Session:
             wait_for(seconds, lambda: self.dosbox.poll() is not None, "DOSBox to exit")
         except Failure:
             pass  # close() stops it either way
-
-
-def copy_program(dos_dir, drive, data=True):
-    """VELLUMRK.COM and (unless data is False) its DATA folder into drive."""
-    os.makedirs(drive, exist_ok=True)
-    shutil.copy(os.path.join(dos_dir, "VELLUMRK.COM"), drive)
-    if data:
-        shutil.copytree(os.path.join(dos_dir, "DATA"), os.path.join(drive, "DATA"))

@@ -19,12 +19,16 @@ import os
 import pty
 import re
 import shutil
+import signal
 import subprocess
 import sys
 
 import dosbox
 import pngio
 import text_screen
+
+# Within CTest's limit of 120 s for the test.
+CASE_SECONDS = 100
 
 KEY_NAMES = {"enter": "Return", "esc": "Escape", "down": "Down", "up": "Up"}
 
@@ -37,6 +41,11 @@ POINTER_START = (300, 60)
 POINTER_MOVE = (-51, 278)
 
 
+class Stopped(Exception):
+    """SIGTERM, or the case's time is up; unlike dosbox.Failure no wait
+    swallows it."""
+
+
 def run_on_terminal(command, folder):
     """Runs command with a pseudo-terminal as standard output; returns
     (status, what it printed there, standard error)."""
@@ -45,17 +54,22 @@ def run_on_terminal(command, folder):
                             stderr=subprocess.PIPE)
     os.close(slave)
     printed = bytearray()
-    while True:
-        try:
-            chunk = os.read(master, 65536)
-        except OSError:  # EIO: the program has ended and closed it
-            break
-        if not chunk:
-            break
-        printed += chunk
-    os.close(master)
-    err = proc.stderr.read()
-    return proc.wait(timeout=60), bytes(printed), err
+    try:
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:  # EIO: the program has ended and closed it
+                break
+            if not chunk:
+                break
+            printed += chunk
+        err = proc.stderr.read()
+        return proc.wait(timeout=60), bytes(printed), err
+    finally:
+        os.close(master)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
 
 
 class Case:
@@ -235,9 +249,10 @@ class Case:
                                    final, "menu-final")
             session.release()
 
-    def redirected(self, keys, data="whole", options=(), what=""):
+    def redirected(self, keys, data="whole", options=(), what="", after_enter=None):
         """Standard output redirected: DOSBox's OUT.TXT and status against
-        the harness's standard output and status after the same keys."""
+        the harness's standard output and status after the same keys.
+        after_enter(picture), if given, checks DOSBox's screen after Enter."""
         steps = []
         for key in keys:
             steps += [f"key {key}", "passes 2"] if key == "enter" else [f"key {key}"]
@@ -247,7 +262,10 @@ class Case:
             for key in keys:
                 session.keys(KEY_NAMES[key])
                 if key == "enter":
-                    session.stable_screenshot(settle=1.0, what="the screen after Enter")
+                    _, shot = session.stable_screenshot(settle=1.0,
+                                                        what="the screen after Enter")
+                    if after_enter:
+                        after_enter(shot)
             emulator_status = session.status()
             session.release()
         emulator_out = open(os.path.join(self.work, "dosbox", "c", "OUT.TXT"), "rb").read()
@@ -264,7 +282,17 @@ class Case:
     def refused_card(self):
         """S3 (640x480), card 15: DOSBox's S3 BIOS refuses its mode call, so
         the program runs on in text mode; ESC ends it as on the harness."""
-        self.redirected(["down"] * 10 + ["enter", "esc"], what="after ESC on card 15")
+        def no_picture(shot):
+            lit = [i // 3 for i in range(0, len(shot.rgb), 3) if shot.rgb[i:i + 3] != b"\0\0\0"]
+            if lit:
+                x, y = lit[0] % shot.width, lit[0] // shot.width
+                self.fail(f"DOSBox shows a picture on card 15: pixel ({x}, {y}) is "
+                          f"{shot.pixel(x, y)}, not black")
+            else:
+                print(f"ok: no picture on card 15 ({shot.width}x{shot.height}, all black)")
+
+        self.redirected(["down"] * 10 + ["enter", "esc"], what="after ESC on card 15",
+                        after_enter=no_picture)
 
     def no_data(self):
         self.redirected(["enter"], data="missing", what="without DATA")
@@ -374,6 +402,9 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--glyphs")
     args = parser.parse_args()
+    for name in ("dos_dir", "harness", "fixtures", "work", "glyphs"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     for tool in ("dosbox", "Xvfb", "xdotool"):
         if not shutil.which(tool):
             print(f"skipped: {tool} is not installed")
@@ -384,10 +415,21 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     case = Case(args)
+
+    # A case that runs too long, or is stopped, still ends what it started:
+    # the exception unwinds through the sessions, which stop DOSBox and Xvfb.
+    def stopped(signum, _):
+        raise Stopped(f"stopped by signal {signum}")
+
+    signal.signal(signal.SIGTERM, stopped)
+    signal.signal(signal.SIGALRM, stopped)
+    signal.alarm(CASE_SECONDS)
     try:
         CASES[args.case](case)
-    except dosbox.Failure as e:
+    except (dosbox.Failure, Stopped) as e:
         case.fail(str(e))
+    finally:
+        dosbox.stop_all()
     if case.failures:
         print(f"{len(case.failures)} check(s) failed; files in {case.work}")
         return 1
