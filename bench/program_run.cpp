@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "font/font.h"
+#include "tests/support/build_root.h"
 #include "ui/ui.h"
 
 namespace bench {
@@ -15,11 +16,6 @@ constexpr uint16_t kEnterKey = 0x1C0D;
 bool run_live = false;
 
 } // namespace
-
-const char* build_root() {
-    const char* env = std::getenv("VELLUMARK_BUILD");
-    return env && *env ? env : VELLUMARK_BINARY_DIR;
-}
 
 void EnterHost::input(platform::Machine& m, platform::InputCall call) {
     if (call != platform::InputCall::key_wait || !m.keyboard.empty()) return;
@@ -36,7 +32,7 @@ void EnterHost::exit(platform::Machine&, int status) {
     std::fprintf(stderr,
                  "vellumark_bench: the program ended with status %d during start-up "
                  "(are the data files in %s/DATA?)\n",
-                 status, build_root());
+                 status, testing_support::build_root().c_str());
     std::_Exit(1);
 }
 
@@ -46,7 +42,8 @@ ProgramRun::ProgramRun() : machine_(std::make_unique<platform::Machine>(&host_))
         std::abort();
     }
     run_live = true;
-    machine_->dos.current_directory = build_root();
+    // The build tree whose DATA folder the program reads.
+    machine_->dos.current_directory = testing_support::build_root().string();
     machine_->dos.stdout_is_console = true;
 }
 

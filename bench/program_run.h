@@ -12,10 +12,6 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
-// The build tree whose DATA folder the program reads: VELLUMARK_BUILD when
-// set, else the tree this binary was built in.
-const char* build_root();
-
 // Answers the menu's wait for a key with Enter and notes when it did; any
 // other input call is left as the model answers it.
 struct EnterHost final : platform::Host {

@@ -1,5 +1,3 @@
-enable_language(ASM) # the start-up code and the interrupt calls
-
 # The DOS program: the portable layers on the DOS machine, VELLUMRK.COM with
 # DATA/ beside it. The data files are made by the host build's tools
 # (tools/, which need the host's C++ library and libpng), so this build
@@ -14,10 +12,6 @@ foreach(file IN LISTS dos_data_files)
       "(cmake -S . -B build && cmake --build build --target data_files) "
       "or name its DATA folder with -DVELLUMARK_HOST_DATA=...")
   endif()
-endforeach()
-
-foreach(dir platform gfx font pointer ui console app)
-  add_subdirectory(${dir})
 endforeach()
 
 set(dos_data_outputs "")
@@ -56,14 +50,7 @@ add_custom_target(dos_release ALL DEPENDS ${PROJECT_BINARY_DIR}/vellumark-dos.zi
 # VELLBNCH.COM: the program with bench/dos/enter_to_editor.cpp wrapped
 # around three platform calls, for the time from Enter in the menu to the
 # finished editor screen (bench/dos/enter_to_editor.sh).
-add_executable(vellbnch ${PROJECT_SOURCE_DIR}/platform/dos/start.S
-                        ${PROJECT_SOURCE_DIR}/platform/dos/unreal.S
-                        ${PROJECT_SOURCE_DIR}/bench/dos/enter_to_editor.cpp)
-set_target_properties(vellbnch PROPERTIES OUTPUT_NAME VELLBNCH SUFFIX .COM
-  LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
-target_compile_options(vellbnch PRIVATE -fno-exceptions -fno-rtti)
-target_link_libraries(vellbnch PRIVATE app platform)
-target_link_options(vellbnch PRIVATE
-  -T ${PROJECT_SOURCE_DIR}/platform/dos/com.ld --oformat binary --gc-sections
-  --wrap=_ZN8platform13dos_read_charEv --wrap=_ZN8platform15dos_input_readyEv
-  --wrap=_ZN8platform8dos_exitEh)
+vellumark_dos_program(vellbnch VELLBNCH
+  SOURCES ${PROJECT_SOURCE_DIR}/bench/dos/enter_to_editor.cpp
+  LINK_OPTIONS --wrap=_ZN8platform13dos_read_charEv --wrap=_ZN8platform15dos_input_readyEv
+               --wrap=_ZN8platform8dos_exitEh)

@@ -3,10 +3,9 @@
 // the extended keys. Combinations that only the enhanced services 10h/11h
 // report (Alt with the cursor keys, Ctrl+Up and the like) give nothing, as
 // the compatible services drop them.
+#include "host/cp437.h"
 #include "host/script.h"
 #include "host/window.h"
-
-extern const uint16_t cp437_unicode[256];
 
 namespace host {
 
@@ -18,6 +17,128 @@ uint16_t word(uint8_t scan, uint8_t ascii) {
 
 uint16_t extended(uint8_t scan) {
     return word(scan, 0);
+}
+
+// A key of the PC keyboard: its set-1 scan code and, on the keypad, the
+// character it types (the digits and the full stop only with Num Lock).
+struct PcKey {
+    SDL_Scancode key;
+    uint8_t scan;
+    char keypad;
+};
+
+// The letters are in alphabetical order, as SDL numbers them; the keypad's
+// digit keys and the grey keys report the compatible codes of the keys they
+// copy.
+constexpr PcKey kPcKeys[] = {
+    {SDL_SCANCODE_A, 0x1E, 0},
+    {SDL_SCANCODE_B, 0x30, 0},
+    {SDL_SCANCODE_C, 0x2E, 0},
+    {SDL_SCANCODE_D, 0x20, 0},
+    {SDL_SCANCODE_E, 0x12, 0},
+    {SDL_SCANCODE_F, 0x21, 0},
+    {SDL_SCANCODE_G, 0x22, 0},
+    {SDL_SCANCODE_H, 0x23, 0},
+    {SDL_SCANCODE_I, 0x17, 0},
+    {SDL_SCANCODE_J, 0x24, 0},
+    {SDL_SCANCODE_K, 0x25, 0},
+    {SDL_SCANCODE_L, 0x26, 0},
+    {SDL_SCANCODE_M, 0x32, 0},
+    {SDL_SCANCODE_N, 0x31, 0},
+    {SDL_SCANCODE_O, 0x18, 0},
+    {SDL_SCANCODE_P, 0x19, 0},
+    {SDL_SCANCODE_Q, 0x10, 0},
+    {SDL_SCANCODE_R, 0x13, 0},
+    {SDL_SCANCODE_S, 0x1F, 0},
+    {SDL_SCANCODE_T, 0x14, 0},
+    {SDL_SCANCODE_U, 0x16, 0},
+    {SDL_SCANCODE_V, 0x2F, 0},
+    {SDL_SCANCODE_W, 0x11, 0},
+    {SDL_SCANCODE_X, 0x2D, 0},
+    {SDL_SCANCODE_Y, 0x15, 0},
+    {SDL_SCANCODE_Z, 0x2C, 0},
+    {SDL_SCANCODE_1, 0x02, 0},
+    {SDL_SCANCODE_2, 0x03, 0},
+    {SDL_SCANCODE_3, 0x04, 0},
+    {SDL_SCANCODE_4, 0x05, 0},
+    {SDL_SCANCODE_5, 0x06, 0},
+    {SDL_SCANCODE_6, 0x07, 0},
+    {SDL_SCANCODE_7, 0x08, 0},
+    {SDL_SCANCODE_8, 0x09, 0},
+    {SDL_SCANCODE_9, 0x0A, 0},
+    {SDL_SCANCODE_0, 0x0B, 0},
+    {SDL_SCANCODE_F1, 0x3B, 0},
+    {SDL_SCANCODE_F2, 0x3C, 0},
+    {SDL_SCANCODE_F3, 0x3D, 0},
+    {SDL_SCANCODE_F4, 0x3E, 0},
+    {SDL_SCANCODE_F5, 0x3F, 0},
+    {SDL_SCANCODE_F6, 0x40, 0},
+    {SDL_SCANCODE_F7, 0x41, 0},
+    {SDL_SCANCODE_F8, 0x42, 0},
+    {SDL_SCANCODE_F9, 0x43, 0},
+    {SDL_SCANCODE_F10, 0x44, 0},
+    {SDL_SCANCODE_F11, 0x57, 0},
+    {SDL_SCANCODE_F12, 0x58, 0},
+    {SDL_SCANCODE_RETURN, 0x1C, 0},
+    {SDL_SCANCODE_ESCAPE, 0x01, 0},
+    {SDL_SCANCODE_BACKSPACE, 0x0E, 0},
+    {SDL_SCANCODE_TAB, 0x0F, 0},
+    {SDL_SCANCODE_SPACE, 0x39, 0},
+    {SDL_SCANCODE_MINUS, 0x0C, 0},
+    {SDL_SCANCODE_EQUALS, 0x0D, 0},
+    {SDL_SCANCODE_LEFTBRACKET, 0x1A, 0},
+    {SDL_SCANCODE_RIGHTBRACKET, 0x1B, 0},
+    {SDL_SCANCODE_BACKSLASH, 0x2B, 0},
+    {SDL_SCANCODE_NONUSHASH, 0x2B, 0}, // the key left of Enter on ISO keyboards
+    {SDL_SCANCODE_SEMICOLON, 0x27, 0},
+    {SDL_SCANCODE_APOSTROPHE, 0x28, 0},
+    {SDL_SCANCODE_GRAVE, 0x29, 0},
+    {SDL_SCANCODE_COMMA, 0x33, 0},
+    {SDL_SCANCODE_PERIOD, 0x34, 0},
+    {SDL_SCANCODE_SLASH, 0x35, 0},
+    {SDL_SCANCODE_NONUSBACKSLASH, 0x56, 0},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A, 0},
+    {SDL_SCANCODE_PRINTSCREEN, 0x37, 0},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46, 0},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, 0},
+    {SDL_SCANCODE_INSERT, 0x52, 0},
+    {SDL_SCANCODE_HOME, 0x47, 0},
+    {SDL_SCANCODE_PAGEUP, 0x49, 0},
+    {SDL_SCANCODE_DELETE, 0x53, 0},
+    {SDL_SCANCODE_END, 0x4F, 0},
+    {SDL_SCANCODE_PAGEDOWN, 0x51, 0},
+    {SDL_SCANCODE_RIGHT, 0x4D, 0},
+    {SDL_SCANCODE_LEFT, 0x4B, 0},
+    {SDL_SCANCODE_DOWN, 0x50, 0},
+    {SDL_SCANCODE_UP, 0x48, 0},
+    {SDL_SCANCODE_KP_DIVIDE, 0x35, '/'},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37, '*'},
+    {SDL_SCANCODE_KP_MINUS, 0x4A, '-'},
+    {SDL_SCANCODE_KP_PLUS, 0x4E, '+'},
+    {SDL_SCANCODE_KP_ENTER, 0x1C, 0},
+    {SDL_SCANCODE_KP_1, 0x4F, '1'},
+    {SDL_SCANCODE_KP_2, 0x50, '2'},
+    {SDL_SCANCODE_KP_3, 0x51, '3'},
+    {SDL_SCANCODE_KP_4, 0x4B, '4'},
+    {SDL_SCANCODE_KP_5, 0x4C, '5'},
+    {SDL_SCANCODE_KP_6, 0x4D, '6'},
+    {SDL_SCANCODE_KP_7, 0x47, '7'},
+    {SDL_SCANCODE_KP_8, 0x48, '8'},
+    {SDL_SCANCODE_KP_9, 0x49, '9'},
+    {SDL_SCANCODE_KP_0, 0x52, '0'},
+    {SDL_SCANCODE_KP_PERIOD, 0x53, '.'},
+    {SDL_SCANCODE_LCTRL, 0x1D, 0},
+    {SDL_SCANCODE_RCTRL, 0x1D, 0},
+    {SDL_SCANCODE_LSHIFT, 0x2A, 0},
+    {SDL_SCANCODE_RSHIFT, 0x36, 0},
+    {SDL_SCANCODE_LALT, 0x38, 0},
+    {SDL_SCANCODE_RALT, 0x38, 0},
+};
+
+const PcKey* find_key(SDL_Scancode sc) {
+    for (const PcKey& k : kPcKeys)
+        if (k.key == sc) return &k;
+    return nullptr;
 }
 
 bool is_letter(SDL_Scancode sc) {
@@ -65,33 +186,8 @@ uint16_t ctrl_navigation(uint8_t scan) {
 
 // The keypad's digit keys and full stop: the character they type with Num
 // Lock, 0 for the others.
-char keypad_character(SDL_Scancode sc) {
-    switch (sc) {
-    case SDL_SCANCODE_KP_0:
-        return '0';
-    case SDL_SCANCODE_KP_1:
-        return '1';
-    case SDL_SCANCODE_KP_2:
-        return '2';
-    case SDL_SCANCODE_KP_3:
-        return '3';
-    case SDL_SCANCODE_KP_4:
-        return '4';
-    case SDL_SCANCODE_KP_5:
-        return '5';
-    case SDL_SCANCODE_KP_6:
-        return '6';
-    case SDL_SCANCODE_KP_7:
-        return '7';
-    case SDL_SCANCODE_KP_8:
-        return '8';
-    case SDL_SCANCODE_KP_9:
-        return '9';
-    case SDL_SCANCODE_KP_PERIOD:
-        return '.';
-    default:
-        return 0;
-    }
+char keypad_digit(const PcKey& k) {
+    return (k.keypad >= '0' && k.keypad <= '9') || k.keypad == '.' ? k.keypad : 0;
 }
 
 // Alt with a key of the main block's top row: the BIOS's own codes.
@@ -127,130 +223,8 @@ uint16_t ctrl_punctuation(SDL_Scancode sc, uint8_t scan) {
 } // namespace
 
 uint8_t pc_scan_code(SDL_Scancode sc) {
-    // The letters in SDL's (alphabetical) order.
-    static const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                        0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                        0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    if (is_letter(sc)) return letters[sc - SDL_SCANCODE_A];
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0)
-        return static_cast<uint8_t>(0x02 + (sc - SDL_SCANCODE_1));
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
-        return static_cast<uint8_t>(0x3B + (sc - SDL_SCANCODE_F1));
-    switch (sc) {
-    case SDL_SCANCODE_RETURN:
-        return 0x1C;
-    case SDL_SCANCODE_ESCAPE:
-        return 0x01;
-    case SDL_SCANCODE_BACKSPACE:
-        return 0x0E;
-    case SDL_SCANCODE_TAB:
-        return 0x0F;
-    case SDL_SCANCODE_SPACE:
-        return 0x39;
-    case SDL_SCANCODE_MINUS:
-        return 0x0C;
-    case SDL_SCANCODE_EQUALS:
-        return 0x0D;
-    case SDL_SCANCODE_LEFTBRACKET:
-        return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET:
-        return 0x1B;
-    case SDL_SCANCODE_BACKSLASH:
-        return 0x2B;
-    case SDL_SCANCODE_NONUSHASH:
-        return 0x2B; // the key left of Enter on ISO keyboards
-    case SDL_SCANCODE_SEMICOLON:
-        return 0x27;
-    case SDL_SCANCODE_APOSTROPHE:
-        return 0x28;
-    case SDL_SCANCODE_GRAVE:
-        return 0x29;
-    case SDL_SCANCODE_COMMA:
-        return 0x33;
-    case SDL_SCANCODE_PERIOD:
-        return 0x34;
-    case SDL_SCANCODE_SLASH:
-        return 0x35;
-    case SDL_SCANCODE_NONUSBACKSLASH:
-        return 0x56;
-    case SDL_SCANCODE_CAPSLOCK:
-        return 0x3A;
-    case SDL_SCANCODE_F11:
-        return 0x57;
-    case SDL_SCANCODE_F12:
-        return 0x58;
-    case SDL_SCANCODE_PRINTSCREEN:
-        return 0x37;
-    case SDL_SCANCODE_SCROLLLOCK:
-        return 0x46;
-    case SDL_SCANCODE_NUMLOCKCLEAR:
-        return 0x45;
-    case SDL_SCANCODE_INSERT:
-        return 0x52;
-    case SDL_SCANCODE_HOME:
-        return 0x47;
-    case SDL_SCANCODE_PAGEUP:
-        return 0x49;
-    case SDL_SCANCODE_DELETE:
-        return 0x53;
-    case SDL_SCANCODE_END:
-        return 0x4F;
-    case SDL_SCANCODE_PAGEDOWN:
-        return 0x51;
-    case SDL_SCANCODE_RIGHT:
-        return 0x4D;
-    case SDL_SCANCODE_LEFT:
-        return 0x4B;
-    case SDL_SCANCODE_DOWN:
-        return 0x50;
-    case SDL_SCANCODE_UP:
-        return 0x48;
-    // The grey keypad keys report the compatible codes of the keys they copy.
-    case SDL_SCANCODE_KP_DIVIDE:
-        return 0x35;
-    case SDL_SCANCODE_KP_MULTIPLY:
-        return 0x37;
-    case SDL_SCANCODE_KP_MINUS:
-        return 0x4A;
-    case SDL_SCANCODE_KP_PLUS:
-        return 0x4E;
-    case SDL_SCANCODE_KP_ENTER:
-        return 0x1C;
-    case SDL_SCANCODE_KP_1:
-        return 0x4F;
-    case SDL_SCANCODE_KP_2:
-        return 0x50;
-    case SDL_SCANCODE_KP_3:
-        return 0x51;
-    case SDL_SCANCODE_KP_4:
-        return 0x4B;
-    case SDL_SCANCODE_KP_5:
-        return 0x4C;
-    case SDL_SCANCODE_KP_6:
-        return 0x4D;
-    case SDL_SCANCODE_KP_7:
-        return 0x47;
-    case SDL_SCANCODE_KP_8:
-        return 0x48;
-    case SDL_SCANCODE_KP_9:
-        return 0x49;
-    case SDL_SCANCODE_KP_0:
-        return 0x52;
-    case SDL_SCANCODE_KP_PERIOD:
-        return 0x53;
-    case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL:
-        return 0x1D;
-    case SDL_SCANCODE_LSHIFT:
-        return 0x2A;
-    case SDL_SCANCODE_RSHIFT:
-        return 0x36;
-    case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT:
-        return 0x38;
-    default:
-        return 0;
-    }
+    const PcKey* k = find_key(sc);
+    return k ? k->scan : 0;
 }
 
 KeyDown map_key_down(SDL_Scancode sc, SDL_Keycode keycode, uint16_t mods) {
@@ -259,8 +233,9 @@ KeyDown map_key_down(SDL_Scancode sc, SDL_Keycode keycode, uint16_t mods) {
     const bool altgr = (mods & (KMOD_RALT | KMOD_MODE)) != 0;
     const bool alt = (mods & KMOD_LALT) != 0 && !altgr;
     const bool ctrl = (mods & KMOD_CTRL) != 0 && !altgr;
-    const uint8_t scan = pc_scan_code(sc);
-    if (scan == 0) return {};
+    const PcKey* key = find_key(sc);
+    if (!key) return {};
+    const uint8_t scan = key->scan;
     auto at_once = [](uint16_t w) { return KeyDown{w, false}; };
 
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
@@ -272,7 +247,7 @@ KeyDown map_key_down(SDL_Scancode sc, SDL_Keycode keycode, uint16_t mods) {
         if (alt) return {};
         return at_once(ctrl ? ctrl_navigation(scan) : extended(scan));
     }
-    if (const char c = keypad_character(sc)) {
+    if (const char c = keypad_digit(*key)) {
         if (alt) return {}; // Alt with keypad digits composes a code: not modelled
         if (ctrl) return at_once(ctrl_navigation(scan));
         // Shift turns Num Lock's meaning round, as on a PC.
@@ -280,6 +255,9 @@ KeyDown map_key_down(SDL_Scancode sc, SDL_Keycode keycode, uint16_t mods) {
         if (digits) return at_once(word(scan, static_cast<uint8_t>(c)));
         return at_once(c == '5' ? 0 : extended(scan));
     }
+    // The grey keypad keys type their character whatever Num Lock says.
+    if (key->keypad)
+        return at_once(alt || ctrl ? 0 : word(scan, static_cast<uint8_t>(key->keypad)));
     switch (sc) {
     case SDL_SCANCODE_ESCAPE:
         return at_once(alt ? 0 : 0x011B);
@@ -290,14 +268,6 @@ KeyDown map_key_down(SDL_Scancode sc, SDL_Keycode keycode, uint16_t mods) {
         return at_once(alt ? 0 : ctrl ? 0x0E7F : 0x0E08);
     case SDL_SCANCODE_TAB:
         return at_once(alt || ctrl ? 0 : shift ? 0x0F00 : 0x0F09);
-    case SDL_SCANCODE_KP_DIVIDE:
-        return at_once(alt || ctrl ? 0 : word(scan, '/'));
-    case SDL_SCANCODE_KP_MULTIPLY:
-        return at_once(alt || ctrl ? 0 : word(scan, '*'));
-    case SDL_SCANCODE_KP_MINUS:
-        return at_once(alt || ctrl ? 0 : word(scan, '-'));
-    case SDL_SCANCODE_KP_PLUS:
-        return at_once(alt || ctrl ? 0 : word(scan, '+'));
     case SDL_SCANCODE_SPACE:
         if (alt || ctrl) return at_once(0x3920);
         break;

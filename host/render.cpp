@@ -2,13 +2,12 @@
 // the CP437 font in the 16 text colours.
 #include <cstring>
 
+#include "host/cp437.h"
 #include "host/host.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
-
-extern const uint8_t cp437_font[256][16];
 
 namespace host {
 

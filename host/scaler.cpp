@@ -33,10 +33,16 @@ Placement place_picture(Size frame, Aspect aspect, Size drawable) {
     return p;
 }
 
+int window_scale(Size frame, Aspect aspect, Size usable, int scale) {
+    const Size shape = display_shape(frame, aspect);
+    const int fits = std::max(1, std::min(usable.w / shape.w, usable.h / shape.h));
+    return scale <= 0 ? fits : std::min(scale, fits);
+}
+
 Size default_window_size(Size frame, Aspect aspect, Size usable, int scale) {
     const Size shape = display_shape(frame, aspect);
-    if (scale <= 0) scale = std::max(1, std::min(usable.w / shape.w, usable.h / shape.h));
-    return {shape.w * scale, shape.h * scale};
+    const int n = window_scale(frame, aspect, usable, scale);
+    return {shape.w * n, shape.h * n};
 }
 
 // ---- mickeys ---------------------------------------------------------------
@@ -75,28 +81,49 @@ void MickeyCounter::move(int dx, int dy, int* mickeys_x, int* mickeys_y) {
     *mickeys_y = y_.step(dy);
 }
 
-bool MickeyCounter::pixel_at(int x, int y, int* px, int* py) const {
+bool MickeyCounter::nearest_pixel(int x, int y, int* px, int* py) const {
     // The centre of the window unit, in frame pixels; doubled to stay whole.
+    // Floor division, so that positions left of or above the picture stay
+    // negative.
     auto to_frame = [](int pos, int window, int drawable, int start, int length, int frame,
                        int* out) {
-        if (window <= 0 || length <= 0) return false;
+        if (window <= 0 || length <= 0 || frame <= 0) {
+            *out = 0;
+            return false;
+        }
         const int64_t num = (static_cast<int64_t>(2 * pos + 1) * drawable -
                              static_cast<int64_t>(2 * start) * window) *
                             frame;
         const int64_t den = static_cast<int64_t>(2) * window * length;
-        if (num < 0) return false;
-        const int64_t v = num / den;
-        if (v >= frame) return false;
-        *out = static_cast<int>(v);
-        return true;
+        const int64_t v = num >= 0 ? num / den : -((-num + den - 1) / den);
+        *out = static_cast<int>(std::clamp<int64_t>(v, 0, frame - 1));
+        return v >= 0 && v < frame;
     };
+    const bool in_x = to_frame(x, window_.w, drawable_.w, picture_.x, picture_.w, frame_.w, px);
+    const bool in_y = to_frame(y, window_.h, drawable_.h, picture_.y, picture_.h, frame_.h, py);
+    return in_x && in_y;
+}
+
+bool MickeyCounter::pixel_at(int x, int y, int* px, int* py) const {
     int fx = 0, fy = 0;
-    if (!to_frame(x, window_.w, drawable_.w, picture_.x, picture_.w, frame_.w, &fx) ||
-        !to_frame(y, window_.h, drawable_.h, picture_.y, picture_.h, frame_.h, &fy))
-        return false;
+    if (!nearest_pixel(x, y, &fx, &fy)) return false;
     *px = fx;
     *py = fy;
     return true;
+}
+
+void MickeyCounter::window_point(int px, int py, int* x, int* y) const {
+    // The pixel's centre in the drawable, then in window units (floor).
+    auto to_window = [](int p, int window, int drawable, int start, int length, int frame) {
+        if (drawable <= 0 || frame <= 0) return 0;
+        const int64_t num =
+            (static_cast<int64_t>(2 * start) * frame + static_cast<int64_t>(2 * p + 1) * length) *
+            window;
+        const int64_t den = static_cast<int64_t>(2) * frame * drawable;
+        return static_cast<int>(num / den);
+    };
+    *x = to_window(px, window_.w, drawable_.w, picture_.x, picture_.w, frame_.w);
+    *y = to_window(py, window_.h, drawable_.h, picture_.y, picture_.h, frame_.h);
 }
 
 } // namespace host

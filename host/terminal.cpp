@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "host/cp437.h"
 #include "host/host.h"
-
-extern const uint16_t cp437_unicode[256];
 
 namespace host {
 

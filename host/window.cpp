@@ -69,6 +69,7 @@ class WindowHost final : public platform::Host {
             sleep_for_event(m, wait.ms);
         else if (wait.ms > 0)
             wait_event(m, wait.ms);
+        if (call == platform::InputCall::mouse) events_.feed_pointer(m);
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
@@ -196,10 +197,14 @@ class WindowHost final : public platform::Host {
         if (!pacer_.look_due(now, redraw_, due)) return false;
         title_.update(now);
         const TextLook look = visible_look(m, blink_phases(now));
-        const Change change = watch_.changed(m, look);
-        if (!redraw_ && change == Change::none) return false;
-        presenter_.present(m, look);
-        watch_.remember(m, look);
+        platform::DirtyRows rows;
+        const Change change = watch_.take(m, look, &rows);
+        if (change != Change::none)
+            presenter_.present(m, look, rows);
+        else if (redraw_)
+            presenter_.redraw();
+        else
+            return false;
         redraw_ = false;
         if (presenter_.take_resized()) events_.set_geometry(presenter_.geometry());
         pacer_.presented(now, change == Change::content);

@@ -68,9 +68,12 @@ struct Placement {
 };
 Placement place_picture(Size frame, Aspect aspect, Size drawable);
 
-// The window's size in screen coordinates: `scale` times the display shape
-// of `frame`, or with `scale` 0 the largest whole multiple that fits
-// `usable` (at least 1).
+// The multiple of the display shape of `frame` that the window takes: the
+// largest whole one that fits `usable` (at least 1), and with `scale` above
+// 0 that one, or the largest that fits when it does not.
+int window_scale(Size frame, Aspect aspect, Size usable, int scale);
+
+// The window's size in screen coordinates at that multiple.
 Size default_window_size(Size frame, Aspect aspect, Size usable, int scale);
 
 // ---- the mouse -------------------------------------------------------------
@@ -89,6 +92,11 @@ class MickeyCounter {
     // The emulated pixel under the window position (x, y), or false when the
     // position is not over the picture.
     bool pixel_at(int x, int y, int* px, int* py) const;
+    // The same, but off the picture the nearest pixel on its edge; gives
+    // whether (x, y) is over the picture.
+    bool nearest_pixel(int x, int y, int* px, int* py) const;
+    // The window position whose unit holds the centre of pixel (px, py).
+    void window_point(int px, int py, int* x, int* y) const;
 
   private:
     // Mickeys per window unit as a fraction, with the carried remainder in
@@ -109,6 +117,10 @@ class MickeyCounter {
 // The file descriptor of the window's X11 connection, or -1 for other
 // video drivers.
 int x11_connection_fd(SDL_Window* window);
+
+// Where the host pointer is in the window, in its units (outside it too);
+// false when it is on another screen.
+bool host_pointer_in_window(SDL_Window* window, int* x, int* y);
 
 // ---- screenshots -----------------------------------------------------------
 

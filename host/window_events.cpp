@@ -1,6 +1,8 @@
 // Keys, text, mouse motion and buttons into the model; capture and release.
 #include "host/window_events.h"
 
+#include "pointer/pointer.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -106,7 +108,6 @@ Request Events::window_event(platform::Machine& m, const SDL_WindowEvent& w) {
         return Request::geometry;
     case SDL_WINDOWEVENT_LEAVE:
         if (mode_ == MouseMode::seamless) show_host_cursor(true);
-        over_picture_ = false;
         return Request::none;
     default:
         return Request::none;
@@ -168,28 +169,36 @@ bool Events::text(platform::Machine& m, const char* utf8) {
 }
 
 bool Events::motion(platform::Machine& m, const SDL_MouseMotionEvent& e) {
+    if (mode_ == MouseMode::seamless) return follow_host_pointer(e.x, e.y);
+    if (!captured_) return false;
     int dx = 0, dy = 0;
-    if (mode_ == MouseMode::capture) {
-        if (!captured_) return false;
-        mickeys_.move(e.xrel, e.yrel, &dx, &dy);
-    } else {
-        // Seamless: the pixels the host pointer crosses over the picture.
-        // Coming in from outside moves nothing, so it does not jump.
-        int px, py;
-        const bool over = mickeys_.pixel_at(e.x, e.y, &px, &py);
-        show_host_cursor(!over);
-        const bool was_over = over_picture_;
-        over_picture_ = over;
-        if (over && was_over) {
-            dx = px - last_pixel_x_;
-            dy = py - last_pixel_y_;
-        }
-        last_pixel_x_ = px;
-        last_pixel_y_ = py;
-    }
+    mickeys_.move(e.xrel, e.yrel, &dx, &dy);
     if (dx == 0 && dy == 0) return false;
     m.mouse.move(dx, dy);
     return true;
+}
+
+bool Events::follow_host_pointer(int x, int y) {
+    int px, py;
+    const bool over = mickeys_.nearest_pixel(x, y, &px, &py);
+    show_host_cursor(!over);
+    const bool moved = !host_pixel_known_ || px != host_pixel_x_ || py != host_pixel_y_;
+    host_pixel_known_ = true;
+    host_pixel_x_ = px;
+    host_pixel_y_ = py;
+    return moved;
+}
+
+void Events::feed_pointer(platform::Machine& m) const {
+    // The program's pointer takes the motion counters as a move from where
+    // it is: they hold exactly the way to the host pointer's pixel, whatever
+    // the program did with the motion before. Only the editor's screen has
+    // that pointer.
+    if (mode_ != MouseMode::seamless || !host_pixel_known_ ||
+        m.vga.display != platform::Display::graphics || pointer_state.width == 0)
+        return;
+    m.mouse.motion_x = static_cast<int16_t>(host_pixel_x_ - pointer_state.pos_x);
+    m.mouse.motion_y = static_cast<int16_t>(host_pixel_y_ - pointer_state.pos_y);
 }
 
 bool Events::button(platform::Machine& m, const SDL_MouseButtonEvent& e) {
@@ -252,6 +261,12 @@ void Events::capture(platform::Machine& m, bool on) {
         // Buttons held at the release would stay down in the model.
         m.mouse.buttons = 0;
         swallowed_ = late_release_ = 0;
+        // The host pointer comes back where the program's pointer is.
+        if (m.vga.display == platform::Display::graphics && pointer_state.width != 0) {
+            int x, y;
+            mickeys_.window_point(pointer_state.pos_x, pointer_state.pos_y, &x, &y);
+            SDL_WarpMouseInWindow(window_, x, y);
+        }
     }
     title_->set_captured(on, Clock::now());
 }
@@ -264,6 +279,10 @@ void Events::show_host_cursor(bool shown) {
 
 void Events::set_geometry(const Geometry& g) {
     mickeys_.set_geometry(g.window, g.drawable, g.frame, g.picture);
+    if (mode_ != MouseMode::seamless || SDL_GetMouseFocus() != window_) return;
+    // The picture moved under the host pointer: another pixel is under it.
+    int x, y;
+    if (host_pointer_in_window(window_, &x, &y)) follow_host_pointer(x, y);
 }
 
 } // namespace host

@@ -37,6 +37,9 @@ class Events {
     Clock::time_point next_late_release() const;
     // The picture moved, changed size or shape in the window.
     void set_geometry(const Geometry& geometry);
+    // Seamless: at each mouse call of the program, the motion that takes
+    // its pointer onto the host pointer's pixel.
+    void feed_pointer(platform::Machine& m) const;
 
   private:
     bool key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request* request);
@@ -44,6 +47,9 @@ class Events {
     bool motion(platform::Machine& m, const SDL_MouseMotionEvent& e);
     bool button(platform::Machine& m, const SDL_MouseButtonEvent& e);
     Request window_event(platform::Machine& m, const SDL_WindowEvent& w);
+    // Seamless: the host pointer is at window position (x, y); true when it
+    // is over another pixel than before.
+    bool follow_host_pointer(int x, int y);
     void capture(platform::Machine& m, bool on);
     void show_host_cursor(bool shown);
 
@@ -53,8 +59,8 @@ class Events {
     MickeyCounter mickeys_;
     bool captured_ = false;
     bool cursor_shown_ = true;
-    bool over_picture_ = false; // seamless: the host pointer's last place
-    int last_pixel_x_ = 0, last_pixel_y_ = 0;
+    bool host_pixel_known_ = false; // seamless: the pixel under the host pointer
+    int host_pixel_x_ = 0, host_pixel_y_ = 0;
     uint16_t swallowed_ = 0;               // buttons whose release belongs to the front end
     uint16_t late_release_ = 0;            // buttons released before the shortest click
     Clock::time_point pressed_at_[3] = {}; // by button bit: 1, 2 and 4 at 0, 1 and 2

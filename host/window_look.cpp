@@ -1,8 +1,6 @@
 // The blink phases that show and the screen's changes since the last present.
 #include "host/window_look.h"
 
-#include <cstring>
-
 namespace host {
 
 Blinking blinking(const platform::Machine& m) {
@@ -25,36 +23,42 @@ TextLook visible_look(const platform::Machine& m, TextLook look) {
     return look;
 }
 
-Change ScreenWatch::changed(const platform::Machine& m, const TextLook& look) const {
-    const platform::Vga& vga = m.vga;
-    if (!valid_ || generation_ != vga.generation || display_ != vga.display) return Change::content;
-    if (std::memcmp(rgba_, vga.dac.rgba, sizeof rgba_) != 0) return Change::content;
-    if (vga.display == platform::Display::graphics)
-        return lines_ != vga.graphics_lines || vram_ != vga.vram ? Change::content : Change::none;
-    const int page = m.video.active_page;
-    if (page_ != page || cursor_ != m.video.cursor[page] || cursor_shape_ != m.video.cursor_shape ||
-        std::memcmp(text_.data(), vga.text_memory, sizeof vga.text_memory) != 0)
-        return Change::content;
-    return blink_on_ != look.blink_on || cursor_on_ != look.cursor_on ? Change::phases
-                                                                      : Change::none;
+namespace {
+
+constexpr int kCellLines = 16;
+
+void mark_cursor_row(platform::DirtyRows* rows, uint16_t cursor) {
+    const int row = cursor >> 8;
+    if (row < 25) rows->mark_range(row * kCellLines, (row + 1) * kCellLines);
 }
 
-void ScreenWatch::remember(const platform::Machine& m, const TextLook& look) {
-    const platform::Vga& vga = m.vga;
-    valid_ = true;
-    generation_ = vga.generation;
-    display_ = vga.display;
-    lines_ = vga.graphics_lines;
+} // namespace
+
+Change ScreenWatch::take(platform::Machine& m, const TextLook& look, platform::DirtyRows* rows) {
+    *rows = platform::take_dirty_rows(m);
+    Change change = rows->any() ? Change::content : Change::none;
+    if (m.vga.display == platform::Display::text) {
+        const uint8_t page = m.video.active_page;
+        const uint16_t cursor = m.video.cursor[page];
+        if (page != page_ || cursor != cursor_ || m.video.cursor_shape != cursor_shape_) {
+            mark_cursor_row(rows, cursor_);
+            mark_cursor_row(rows, cursor);
+            change = Change::content;
+        } else if (look.cursor_on != cursor_on_) {
+            mark_cursor_row(rows, cursor);
+            if (change == Change::none) change = Change::phases;
+        }
+        if (look.blink_on != blink_on_) {
+            rows->mark_all();
+            if (change == Change::none) change = Change::phases;
+        }
+        page_ = page;
+        cursor_ = cursor;
+        cursor_shape_ = m.video.cursor_shape;
+    }
     blink_on_ = look.blink_on;
     cursor_on_ = look.cursor_on;
-    page_ = m.video.active_page;
-    cursor_ = m.video.cursor[page_];
-    cursor_shape_ = m.video.cursor_shape;
-    std::memcpy(rgba_, vga.dac.rgba, sizeof rgba_);
-    if (vga.display == platform::Display::graphics)
-        vram_ = vga.vram;
-    else
-        text_.assign(vga.text_memory, vga.text_memory + sizeof vga.text_memory);
+    return change;
 }
 
 } // namespace host

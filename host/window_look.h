@@ -1,11 +1,11 @@
 // What the window looks at: which blink phases show on the screen, and
-// whether the screen changed since the last present.
+// which of its rows changed since the last look.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "host/host.h"
+#include "platform/model/dirty_rows.h"
 
 namespace host {
 
@@ -22,28 +22,20 @@ Blinking blinking(const platform::Machine& m);
 
 enum class Change { none, phases, content };
 
-// The screen as it was at the last present.
+// The rows that changed since the last look: those the model marked (the
+// program's stores, or all of them after a mode set or a DAC change), and
+// the blinking, which is the front end's: the cursor's row where it was and
+// where it is, and every row when the characters' phase turns.
 class ScreenWatch {
   public:
-    // How what `look` would show differs from the last present: not at
-    // all, only in a blink phase, or in what the program put on the screen.
-    Change changed(const platform::Machine& m, const TextLook& look) const;
-    // The present that was just made.
-    void remember(const platform::Machine& m, const TextLook& look);
+    // Takes the model's marks and adds the blinking's rows for `look`; says
+    // whether the program changed the screen, or only a blink phase.
+    Change take(platform::Machine& m, const TextLook& look, platform::DirtyRows* rows);
 
   private:
-    // The fast path of pixel stores leaves `generation` alone, so video
-    // memory is compared too.
-    bool valid_ = false;
-    uint64_t generation_ = 0;
-    platform::Display display_ = platform::Display::text;
-    int lines_ = 0;
-    bool blink_on_ = false, cursor_on_ = false;
+    bool blink_on_ = true, cursor_on_ = false;
     uint8_t page_ = 0;
     uint16_t cursor_ = 0, cursor_shape_ = 0;
-    uint32_t rgba_[256] = {};
-    std::vector<uint8_t> vram_;
-    std::vector<uint8_t> text_;
 };
 
 } // namespace host

@@ -12,20 +12,48 @@ void Presenter::attach(const Display* display, Aspect aspect) {
     aspect_ = aspect;
 }
 
-void Presenter::present(const platform::Machine& m, const TextLook& look) {
+bool Presenter::make_source(Size size) {
+    if (source_ && size == source_size_) return true;
+    if (source_) SDL_DestroyTexture(source_);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    source_ = SDL_CreateTexture(display_->renderer, SDL_PIXELFORMAT_RGBA32,
+                                SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+    source_size_ = source_ ? size : Size{};
+    if (!source_) return false;
+    SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+    resized_ = true;
+    return true;
+}
+
+void Presenter::present(const platform::Machine& m, const TextLook& look,
+                        platform::DirtyRows rows) {
     render(m, look, &frame_);
     const Size size{frame_.width, frame_.height};
-    if (!(size == source_size_) || !source_) {
-        if (source_) SDL_DestroyTexture(source_);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        source_ = SDL_CreateTexture(display_->renderer, SDL_PIXELFORMAT_RGBA32,
-                                    SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
-        if (!source_) return;
-        SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
-        source_size_ = size;
-        resized_ = true;
+    if (!(size == source_size_) || !source_) rows.mark_all();
+    if (!make_source(size)) return;
+    upload(rows);
+    draw();
+}
+
+void Presenter::upload(const platform::DirtyRows& rows) {
+    // Each run of changed rows goes up in one update.
+    const int w = source_size_.w;
+    int first = 0, end = 0;
+    for (int row = 0; rows.next_run(row, source_size_.h, &first, &end); row = end) {
+        const SDL_Rect rect{0, first, w, end - first};
+        SDL_UpdateTexture(source_, &rect, frame_.pixels.data() + static_cast<size_t>(first) * w,
+                          w * 4);
     }
-    SDL_UpdateTexture(source_, nullptr, frame_.pixels.data(), size.w * 4);
+}
+
+void Presenter::redraw() {
+    if (frame_.width <= 0) return;
+    if (!source_) {
+        if (!make_source({frame_.width, frame_.height})) return;
+        platform::DirtyRows all;
+        all.mark_all();
+        upload(all);
+    }
     draw();
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/window.h"
 #include "host/window_setup.h"
+#include "platform/model/dirty_rows.h"
 
 namespace host {
 
@@ -21,8 +22,11 @@ struct Geometry {
 class Presenter {
   public:
     void attach(const Display* display, Aspect aspect);
-    // Renders the display and draws it.
-    void present(const platform::Machine& m, const TextLook& look);
+    // Renders the display, updates the texture's `rows` (every row when the
+    // frame changed size) and draws it.
+    void present(const platform::Machine& m, const TextLook& look, platform::DirtyRows rows);
+    // Draws the last frame again (the window was exposed or resized).
+    void redraw();
     // The textures' contents, or the textures themselves, are gone.
     void drop_textures();
     void toggle_fullscreen();
@@ -35,6 +39,9 @@ class Presenter {
     bool take_resized();
 
   private:
+    // The texture for a frame of this size; false when there is none.
+    bool make_source(Size size);
+    void upload(const platform::DirtyRows& rows);
     void draw();
     const Display* display_ = nullptr;
     Aspect aspect_ = Aspect::four_by_three;

@@ -60,7 +60,14 @@ void read_renderer(Display* d) {
 
 bool open_display(const Options& options, Display* d) {
     // Sized for the editor's screen; text mode fits the same shape.
-    const Size size = default_window_size({640, 400}, options.aspect, usable_area(), options.scale);
+    const Size editor{640, 400}, usable = usable_area();
+    const int scale = window_scale(editor, options.aspect, usable, options.scale);
+    if (options.scale > 0 && scale < options.scale)
+        std::fprintf(stderr,
+                     "vellumark: a window at --scale %d would not fit the desktop's usable "
+                     "%dx%d; it opens at --scale %d\n",
+                     options.scale, usable.w, usable.h, scale);
+    const Size size = default_window_size(editor, options.aspect, usable, scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     d->window = SDL_CreateWindow(kWindowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -3,9 +3,9 @@
 // stream services, the mouse driver and the two heaps.
 //
 // Every function here stands for an instruction or a service call of the
-// real machine, so that a DOS build can implement this header with inline
-// port and memory instructions and interrupt calls. On the host the calls
-// go to the software model attached with platform::attach (machine.h).
+// real machine. The DOS build (platform/dos) implements it with port and
+// memory instructions and interrupt calls; on the host the calls go to the
+// software model attached with platform::attach (platform/model/machine.h).
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // The mouse driver's two functions: motion counters and button status.
 #include "platform/platform.h"
+#include "pointer/mouse_driver.h"
 #include "pointer/pointer.h"
 
 namespace {

@@ -1,10 +1,9 @@
 // Placing the pointer and following the mouse.
+#include "pointer/mouse_driver.h"
 #include "pointer/pointer.h"
 
 PointerState pointer_state;
 uint8_t pointer_save_buffer[POINTER_SAVE_BYTES];
-
-void read_motion(int16_t* dx, int16_t* dy);
 
 namespace {
 

@@ -3,9 +3,8 @@
 // waits for the page's next input event or the next blink of the text
 // cursor, and the browser gets on with its own work meanwhile.
 #include "app/app.h"
+#include "host/cp437.h"
 #include "host/web/web.h"
-
-extern const uint16_t cp437_unicode[256];
 
 namespace web {
 

@@ -17,9 +17,10 @@
 // shown that the CPU is in real mode, so a monitor sees no trap from us.
 // A20 is the caller's concern: the limits do not depend on it.
 //
-// Assembled with VELLUMARK_NO_UNREAL defined, the routine makes all its
-// checks but leaves the limits at 64 KB, so that the boot-image test can
-// show its memory test does fault without the switch.
+// Two builds for the boot-image tests, which show that their checks can
+// fail: with VELLUMARK_NO_UNREAL defined the routine makes all its checks
+// but leaves the limits at 64 KB; with VELLUMARK_NO_V86_CHECK it goes on
+// to the switch in virtual-8086 mode too.
 
         .code16                 // every size below is explicit: w is 16 bits
 
@@ -44,9 +45,11 @@ dos_enter_unreal:
 
         // A 286 or better. PE set while DOS runs us means virtual-8086 mode
         // (a 286 in protected mode runs no DOS programs).
+#ifndef VELLUMARK_NO_V86_CHECK
         smsww   %ax
         testb   $1, %al
         jnz     .Lv86
+#endif
 
         // A 286 in real mode: FLAGS bits 12-14 (IOPL, NT) always read as
         // clear.

@@ -14,12 +14,12 @@ static_assert(kRowOffsets % kMarkOffsets == 0, "a row is a whole number of marks
 
 // A row of the graphics screen for each set mark, reading the marks eight
 // at a time: the screen at rest has none.
-void graphics_rows(const Vga& vga, DirtyRows* rows) {
+void graphics_rows(const Vga& vga, const PlaneByte* marks, DirtyRows* rows) {
     const uint32_t shown = static_cast<uint32_t>(vga.graphics_lines) * kMarksPerRow;
     const uint32_t end = shown < kMarkCount ? shown : kMarkCount;
     for (uint32_t at = 0; at < end; at += 8) {
         uint64_t word;
-        std::memcpy(&word, vga.store_marks + at, 8);
+        std::memcpy(&word, marks + at, 8);
         while (word != 0) {
             const uint32_t mark = at + static_cast<uint32_t>(std::countr_zero(word)) / 8;
             if (mark < end) rows->mark(static_cast<int>(mark / kMarksPerRow));
@@ -34,7 +34,7 @@ void text_rows(const Machine& m, DirtyRows* rows) {
         if (marks & (1u << row)) rows->mark_range(row * kTextRowPixels, (row + 1) * kTextRowPixels);
 }
 
-bool any_mark(const uint8_t* marks, size_t count) {
+bool any_mark(const PlaneByte* marks, size_t count) {
     for (size_t at = 0; at < count; at += 8) {
         uint64_t word;
         std::memcpy(&word, marks + at, 8);
@@ -48,16 +48,19 @@ bool any_mark(const uint8_t* marks, size_t count) {
 DirtyRows take_dirty_rows(Machine& m) {
     Vga& vga = m.vga;
     DirtyRows rows;
+    // Only the attached machine has marks; attach() makes the generations
+    // of the machine it attaches and of the one it detaches new.
+    const bool attached_here = detail::a000_owner == &vga.window;
     if (vga.generation != vga.marks_generation) {
         rows.mark_all();
         vga.marks_generation = vga.generation;
-    } else if (vga.display == Display::graphics) {
-        graphics_rows(vga, &rows);
-    } else {
+    } else if (attached_here && vga.display == Display::graphics) {
+        graphics_rows(vga, detail::a000_marks, &rows);
+    } else if (attached_here) {
         text_rows(m, &rows);
     }
-    if (any_mark(vga.store_marks, sizeof vga.store_marks))
-        std::memset(vga.store_marks, 0, sizeof vga.store_marks);
+    if (attached_here && any_mark(detail::a000_marks, kMarkCount))
+        std::memset(detail::a000_marks, 0, kMarkCount);
     std::memset(vga.text_marks, 0, sizeof vga.text_marks);
     return rows;
 }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "platform/model/machine.h"
+#include "platform/model/services.h"
 
 namespace platform {
 

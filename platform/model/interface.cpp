@@ -5,18 +5,9 @@
 #include <string>
 
 #include "platform/model/machine.h"
+#include "platform/model/services.h"
 
 namespace platform {
-
-bool dos_key_ready(Machine& m);
-uint8_t dos_key_read(Machine& m);
-bool dos_open_file(Machine& m, const char* name, uint16_t* handle);
-uint16_t dos_read_file(Machine& m, uint16_t handle, void* buffer, uint16_t count);
-void dos_close_file(Machine& m, uint16_t handle);
-Stream* open_stream(Machine& m, const char* name, const char* mode);
-bool live_stream(const Machine& m, const Stream* s);
-void close_stream(Machine& m, Stream* s);
-void vga_port_write16(Vga& vga, uint16_t port, uint16_t value);
 
 namespace {
 

@@ -1,5 +1,6 @@
 // INT 16h and DOS's keyboard services over the BIOS key buffer.
 #include "platform/model/machine.h"
+#include "platform/model/services.h"
 
 namespace platform {
 

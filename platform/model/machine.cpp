@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -51,6 +52,11 @@ void Machine::trace_line(const char* format, ...) {
 }
 
 void attach(Machine& machine) {
+    // The stores' marks are the attached machine's: neither this machine
+    // nor the one before can tell from them what changed.
+    if (current) ++current->vga.generation;
+    ++machine.vga.generation;
+    std::memset(detail::a000_marks, 0, sizeof detail::a000_marks);
     current = &machine;
     detail::a000_owner = &machine.vga.window;
     machine.vga.update_window();

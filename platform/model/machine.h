@@ -88,10 +88,10 @@ struct Vga {
     // in a way that the marks below do not tell: a mode set, the DAC, the
     // screen-off bit, the CRT controller, the BIOS's text services.
     uint64_t generation = 0;
-    // What changed since take_dirty_rows last ran: a byte per kMarkOffsets
-    // plane offsets set by every store into the planes, a bit per text row
-    // of each page set by the stores into B800h, and `generation` as it was.
-    uint8_t store_marks[kMarkCount] = {};
+    // What changed since take_dirty_rows last ran, besides the marks of the
+    // stores into the planes (detail::a000_marks, the attached machine's):
+    // a bit per text row of each page set by the stores into B800h, and
+    // `generation` as it was.
     uint32_t text_marks[8] = {};
     uint64_t marks_generation = ~0ull;
 

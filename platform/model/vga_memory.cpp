@@ -8,6 +8,7 @@ namespace platform {
 
 namespace detail {
 VgaWindow a000;
+PlaneByte a000_marks[kMarkCount];
 const VgaWindow* a000_owner = nullptr;
 } // namespace detail
 
@@ -44,7 +45,7 @@ void plane_store(Vga& vga, uint16_t offset, uint8_t value) {
     std::memcpy(&old, cell, 4);
     const uint32_t merged = detail::masked_cell(old, value, mask);
     std::memcpy(cell, &merged, 4);
-    vga.store_marks[(at / 4u) >> kMarkShift] = 1;
+    detail::a000_marks[(at / 4u) >> kMarkShift] = 1; // always the attached machine's
 }
 
 uint8_t plane_load(const Vga& vga, uint16_t offset) {
@@ -66,24 +67,28 @@ bool b000_decoded(const Vga& vga, uint16_t offset) {
 } // namespace
 
 Vga::Vga() : vram(4u * kPlaneBytes, 0) {
+    // The window's inline stores write the planes as PlaneByte; memmove
+    // gives the buffer objects of that type, keeping its bytes (C++20's
+    // implicit object creation), and the vector still reads them as bytes.
+    std::memmove(vram.data(), vram.data(), vram.size());
     for (int i = 0; i < 256; ++i) dac.set_entry(i, &dac.rgb[i * 3]);
     update_window();
 }
 
 void Vga::update_window() {
-    uint8_t* const planes = vram.data();
+    uint8_t* const bytes = vram.data();
+    PlaneByte* const planes = reinterpret_cast<PlaneByte*>(bytes);
     const bool planar = !chain4(*this) && a000_decoded(*this);
     const uint8_t map_mask = seq[kSeqMapMask] & 0x0F;
     const bool one_plane = map_mask != 0 && (map_mask & (map_mask - 1)) == 0;
     // Field by field into this adapter's window and, when it is the
     // attached one, into the copy the inline accesses read.
     auto fill = [&](VgaWindow& w) {
-        w.vram = planes;
+        w.vram = bytes;
         w.planar = planar ? planes : nullptr;
         w.write_plane = planar && one_plane ? planes + std::countr_zero(map_mask) : nullptr;
         w.read_plane = planar ? planes + (gc[kGcReadMapSelect] & 3) : nullptr;
         w.write_mask = plane_bytes(map_mask);
-        w.marks = store_marks;
     };
     fill(window);
     if (detail::a000_owner == &window) fill(detail::a000);

@@ -1,5 +1,6 @@
 // The adapter's index/data register pairs, the DAC ports and input status 1.
 #include "platform/model/machine.h"
+#include "platform/model/services.h"
 
 namespace platform {
 

@@ -1,11 +1,19 @@
-// Inline access to the A000h graphics window, kept apart so that pixel
-// stores cost no call. A DOS build replaces these with far-pointer accesses.
+// The model's inline access to the A000h graphics window, kept apart so
+// that pixel stores cost no call (platform/dos has its own, as plain stores).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 namespace platform {
+
+// The planes' bytes as the accesses below make them: char8_t, a byte type
+// that, unlike unsigned char, the compiler knows to alias nothing but
+// itself. A store into the planes then leaves the window state below in
+// registers, where a byte store would make every access reload it. The
+// planes and the marks hold char8_t objects (see Vga::Vga); everything else
+// reads and writes them as bytes, which any object allows.
+using PlaneByte = char8_t;
 
 // The adapter's memory as the CPU sees it through A000h, with the decoding
 // state that the sequencer and graphics controller registers select. The
@@ -16,12 +24,11 @@ namespace platform {
 // accesses below take it directly; otherwise it is null and they go through
 // the model's general decoding.
 struct VgaWindow {
-    uint8_t* vram = nullptr;        // 4 x 65,536 bytes
-    uint8_t* planar = nullptr;      // vram, or null when the window is not planar
-    uint8_t* write_plane = nullptr; // planar + p when the map mask enables plane p alone
-    uint8_t* read_plane = nullptr;  // planar + the plane that read map select names
-    uint32_t write_mask = 0;        // map mask, one byte of ones per enabled plane
-    uint8_t* marks = nullptr;       // one byte per kMarkOffsets plane offsets, see below
+    uint8_t* vram = nullptr;          // the planes, 4 x 128 KB
+    PlaneByte* planar = nullptr;      // vram, or null when the window is not planar
+    PlaneByte* write_plane = nullptr; // planar + p when the map mask enables plane p alone
+    PlaneByte* read_plane = nullptr;  // planar + the plane that read map select names
+    uint32_t write_mask = 0;          // map mask, one byte of ones per enabled plane
 };
 
 // Every store through the window sets the mark of the plane offsets it
@@ -34,10 +41,12 @@ constexpr uint32_t kMarkOffsets = 1u << kMarkShift;
 constexpr uint32_t kMarkCount = 0x10000u >> kMarkShift; // 2,048 for the 64 KB window
 
 namespace detail {
-// Sets the mark of `offset`; a mark already set is only read, which keeps
-// the stores' own write traffic what it was.
-inline void mark(uint8_t* marks, uint32_t offset) {
-    uint8_t& m = marks[offset >> kMarkShift];
+// The attached machine's marks, at a fixed address so that a store needs
+// no pointer to reach them. Sets the mark of `offset`; a mark already set
+// is only read, which keeps the stores' own write traffic what it was.
+extern PlaneByte a000_marks[kMarkCount];
+inline void mark(uint32_t offset) {
+    PlaneByte& m = a000_marks[offset >> kMarkShift];
     if (!m) m = 1;
 }
 
@@ -48,6 +57,25 @@ extern VgaWindow a000;
 extern const VgaWindow* a000_owner;
 void a000_store8_slow(uint16_t offset, uint8_t value);
 uint8_t a000_load8_slow(uint16_t offset);
+
+// Little-endian loads and stores of plane bytes, written byte by byte so
+// that they keep the plane byte type; the compiler makes each one access.
+inline uint32_t load32(const PlaneByte* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+inline void store32(PlaneByte* p, uint32_t v) {
+    p[0] = static_cast<PlaneByte>(v);
+    p[1] = static_cast<PlaneByte>(v >> 8);
+    p[2] = static_cast<PlaneByte>(v >> 16);
+    p[3] = static_cast<PlaneByte>(v >> 24);
+}
+inline uint64_t load64(const PlaneByte* p) {
+    return uint64_t{load32(p)} | uint64_t{load32(p + 4)} << 32;
+}
+inline void store64(PlaneByte* p, uint64_t v) {
+    store32(p, static_cast<uint32_t>(v));
+    store32(p + 4, static_cast<uint32_t>(v >> 32));
+}
 
 // The four plane bytes at one offset, with the map mask applied: the planes
 // it enables take `value`, the others keep `old`.
@@ -64,33 +92,30 @@ inline void dword_cells(uint32_t value, uint64_t* low, uint64_t* high) {
 }
 
 // Stores the halves at `cells` through the map mask, doubled to 64 bits.
-inline void store_cells(uint8_t* cells, uint64_t low, uint64_t high, uint64_t write_mask) {
+inline void store_cells(PlaneByte* cells, uint64_t low, uint64_t high, uint64_t write_mask) {
     if (write_mask != ~0ull) { // not all planes: the others keep their bytes
-        uint64_t old[2];
-        std::memcpy(old, cells, 16);
-        low = old[0] ^ ((old[0] ^ low) & write_mask);
-        high = old[1] ^ ((old[1] ^ high) & write_mask);
+        const uint64_t old_low = load64(cells), old_high = load64(cells + 8);
+        low = old_low ^ ((old_low ^ low) & write_mask);
+        high = old_high ^ ((old_high ^ high) & write_mask);
     }
-    std::memcpy(cells, &low, 8);
-    std::memcpy(cells + 8, &high, 8);
+    store64(cells, low);
+    store64(cells + 8, high);
 }
 } // namespace detail
 
 inline void a000_store8(uint16_t offset, uint8_t value) {
     const VgaWindow& w = detail::a000;
-    if (uint8_t* const plane = w.write_plane) {
-        plane[static_cast<uint32_t>(offset) * 4] = value;
-        detail::mark(w.marks, offset);
+    const uint32_t o = offset;
+    if (PlaneByte* const plane = w.write_plane) {
+        plane[size_t{o} * 4] = static_cast<PlaneByte>(value);
+        detail::mark(o);
         return;
     }
-    uint8_t* const planes = w.planar;
+    PlaneByte* const planes = w.planar;
     if (!planes) return detail::a000_store8_slow(offset, value);
-    uint8_t* cell = planes + static_cast<uint32_t>(offset) * 4;
-    uint32_t old;
-    std::memcpy(&old, cell, 4);
-    const uint32_t merged = detail::masked_cell(old, value, w.write_mask);
-    std::memcpy(cell, &merged, 4);
-    detail::mark(w.marks, offset);
+    PlaneByte* cell = planes + size_t{o} * 4;
+    detail::store32(cell, detail::masked_cell(detail::load32(cell), value, w.write_mask));
+    detail::mark(o);
 }
 
 inline void a000_store32(uint16_t offset, uint32_t value) {
@@ -98,7 +123,7 @@ inline void a000_store32(uint16_t offset, uint32_t value) {
     // first: in the planes, four whole cells of 16 bytes, unless the offsets
     // wrap past FFFFh.
     const VgaWindow& w = detail::a000;
-    uint8_t* const planes = w.planar;
+    PlaneByte* const planes = w.planar;
     if (!planes || offset > 0xFFFC) {
         for (int k = 0; k < 4; ++k)
             a000_store8(static_cast<uint16_t>(offset + k), static_cast<uint8_t>(value >> (8 * k)));
@@ -108,15 +133,15 @@ inline void a000_store32(uint16_t offset, uint32_t value) {
     detail::dword_cells(value, &low, &high);
     detail::store_cells(planes + static_cast<uint32_t>(offset) * 4, low, high,
                         w.write_mask * 0x0000000100000001ull);
-    detail::mark(w.marks, offset);
-    detail::mark(w.marks, offset + 3u);
+    detail::mark(offset);
+    detail::mark(offset + 3u);
 }
 
 // REP STOSD: `count` dword stores of `value` at offset, offset + 4, ...,
 // each as a000_store32 makes it.
 inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
     const VgaWindow& w = detail::a000;
-    uint8_t* const planes = w.planar;
+    PlaneByte* const planes = w.planar;
     if (!planes || static_cast<uint32_t>(offset) + 4u * count > 0x10000) {
         for (uint16_t i = 0; i < count; ++i)
             a000_store32(static_cast<uint16_t>(offset + 4 * i), value);
@@ -124,12 +149,12 @@ inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
     }
     // The stores reach nothing but the planes, so the mask and the cell
     // pattern hold for the whole run.
-    uint8_t* cells = planes + static_cast<uint32_t>(offset) * 4;
+    PlaneByte* cells = planes + static_cast<uint32_t>(offset) * 4;
     const uint32_t write_mask = w.write_mask;
     if (count == 0) return;
     const uint32_t first_mark = offset >> kMarkShift;
     const uint32_t last_mark = (offset + 4u * count - 1u) >> kMarkShift;
-    std::memset(w.marks + first_mark, 1, last_mark - first_mark + 1);
+    std::memset(detail::a000_marks + first_mark, 1, last_mark - first_mark + 1);
     if (write_mask == 0xFFFFFFFFu && value == (value & 0xFF) * 0x01010101u) {
         // One byte in every plane of every offset.
         std::memset(cells, static_cast<uint8_t>(value), 16u * count);
@@ -143,7 +168,8 @@ inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
 
 inline uint8_t a000_load8(uint16_t offset) {
     const VgaWindow& w = detail::a000;
-    if (const uint8_t* const plane = w.read_plane) return plane[static_cast<uint32_t>(offset) * 4];
+    if (const PlaneByte* const plane = w.read_plane)
+        return static_cast<uint8_t>(plane[static_cast<uint32_t>(offset) * 4]);
     return detail::a000_load8_slow(offset);
 }
 

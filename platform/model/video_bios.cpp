@@ -34,18 +34,40 @@ void load_default_palette(Dac& dac) {
     for (int i = 0; i < 256; ++i) dac.set_entry(i, &dac.rgb[i * 3]);
 }
 
+// The graphics controller's mode register (05h): shift and read modes.
+constexpr uint8_t kGcGraphicsMode = 0x05;
+
+// The registers a mode set loads, one row per kind of mode.
+struct ModeRegisters {
+    Display display;
+    uint8_t clocking_mode, map_mask, memory_mode;          // sequencer
+    uint8_t read_map_select, graphics_mode, miscellaneous; // graphics controller
+    uint8_t underline, mode_control;                       // CRT controller
+};
+
+// 80x25 colour text (mode 3): planes 0 and 1, odd/even addressing.
+constexpr ModeRegisters kTextMode = {Display::text, 0x00, 0x03, 0x02, 0x00, 0x10, 0x0E, 0x1F, 0xA3};
+// 256 colours, chain-4 on as for mode 13h: every vendor's 640x400 and
+// 640x480 mode alike.
+constexpr ModeRegisters k256ColourMode = {
+    Display::graphics, 0x01, 0x0F, 0x0E, 0x00, 0x40, 0x05, 0x40, 0xA3};
+
+void load_registers(Vga& vga, const ModeRegisters& r) {
+    vga.display = r.display;
+    vga.seq[kSeqClockingMode] = r.clocking_mode;
+    vga.seq[kSeqMapMask] = r.map_mask;
+    vga.seq[kSeqMemoryMode] = r.memory_mode;
+    vga.gc[kGcReadMapSelect] = r.read_map_select;
+    vga.gc[kGcGraphicsMode] = r.graphics_mode;
+    vga.gc[kGcMiscellaneous] = r.miscellaneous;
+    vga.crtc[kCrtcUnderline] = r.underline;
+    vga.crtc[kCrtcModeControl] = r.mode_control;
+    vga.update_window();
+}
+
 void set_text_mode(Machine& m, bool clear) {
     Vga& vga = m.vga;
-    vga.display = Display::text;
-    vga.seq[kSeqClockingMode] = 0x00;
-    vga.seq[kSeqMapMask] = 0x03;
-    vga.seq[kSeqMemoryMode] = 0x02;
-    vga.gc[kGcReadMapSelect] = 0x00;
-    vga.gc[0x05] = 0x10;
-    vga.gc[kGcMiscellaneous] = 0x0E;
-    vga.crtc[kCrtcUnderline] = 0x1F;
-    vga.crtc[kCrtcModeControl] = 0xA3;
-    vga.update_window();
+    load_registers(vga, kTextMode);
     load_text_palette(vga.dac);
     if (clear)
         for (int i = 0; i < 0x8000; i += 2) {
@@ -61,17 +83,8 @@ void set_text_mode(Machine& m, bool clear) {
 
 void set_256_colour_mode(Machine& m, uint8_t mode_number, int lines, bool clear) {
     Vga& vga = m.vga;
-    vga.display = Display::graphics;
     vga.graphics_lines = lines;
-    vga.seq[kSeqClockingMode] = 0x01;
-    vga.seq[kSeqMapMask] = 0x0F;
-    vga.seq[kSeqMemoryMode] = 0x0E; // chain-4 on, as for mode 13h
-    vga.gc[kGcReadMapSelect] = 0x00;
-    vga.gc[0x05] = 0x40;
-    vga.gc[kGcMiscellaneous] = 0x05;
-    vga.crtc[kCrtcUnderline] = 0x40;
-    vga.crtc[kCrtcModeControl] = 0xA3;
-    vga.update_window();
+    load_registers(vga, k256ColourMode);
     if (clear) std::fill(vga.vram.begin(), vga.vram.end(), 0);
     load_default_palette(vga.dac);
     m.video.mode = mode_number;
@@ -79,21 +92,36 @@ void set_256_colour_mode(Machine& m, uint8_t mode_number, int lines, bool clear)
     ++vga.generation;
 }
 
-// The 640x400 and 640x480 256-colour modes of the cards in the menu: BIOS
-// mode numbers (AH = 00h) of the vendor BIOSes.
-bool vendor_400_line_mode(uint8_t mode) {
-    switch (mode) {
-    case 0x25:
-    case 0x2F:
-    case 0x5C:
-    case 0x5E:
-    case 0x60:
-    case 0x61:
-    case 0x78:
-        return true;
-    default:
-        return false;
-    }
+// The 256-colour modes of the cards in the menu, by the call that sets
+// them: the BIOS mode number (AH = 00h) of a vendor BIOS, the VESA mode
+// (AX = 4F02h), Everex's AX = 0070h with the mode in BL, and Video7's
+// AX = 6F05h with the mode in BL. Each notes the BIOS mode number it
+// leaves and the lines it shows.
+enum class ModeCall : uint8_t { bios, vesa, everex, video7 };
+struct GraphicsMode {
+    ModeCall call;
+    uint16_t number;
+    uint8_t bios_mode;
+    int lines;
+};
+constexpr GraphicsMode kGraphicsModes[] = {
+    {ModeCall::bios, 0x25, 0x25, 400},   {ModeCall::bios, 0x2F, 0x2F, 400},
+    {ModeCall::bios, 0x5C, 0x5C, 400},   {ModeCall::bios, 0x5E, 0x5E, 400},
+    {ModeCall::bios, 0x60, 0x60, 400},   {ModeCall::bios, 0x61, 0x61, 400},
+    {ModeCall::bios, 0x78, 0x78, 400},   {ModeCall::vesa, 0x100, 0x5E, 400},
+    {ModeCall::vesa, 0x101, 0x5F, 480},  {ModeCall::vesa, 0x201, 0x5F, 480},
+    {ModeCall::everex, 0x14, 0x70, 400}, {ModeCall::video7, 0x66, 0x66, 400},
+};
+
+// Sets the graphics mode `number` of `call`; false when no card of this
+// machine has it, and then nothing changes.
+bool set_graphics_mode(Machine& m, ModeCall call, uint16_t number, bool clear) {
+    for (const GraphicsMode& g : kGraphicsModes)
+        if (g.call == call && g.number == number) {
+            set_256_colour_mode(m, g.bios_mode, g.lines, clear);
+            return true;
+        }
+    return false;
 }
 
 void set_mode(Machine& m, Regs& r) {
@@ -101,27 +129,15 @@ void set_mode(Machine& m, Regs& r) {
     const bool clear = (low(r.ax) & 0x80) == 0;
     if (mode == 0x03)
         set_text_mode(m, clear);
-    else if (vendor_400_line_mode(mode))
-        set_256_colour_mode(m, mode, 400, clear);
-    // A mode no card of this machine has changes nothing.
+    else
+        set_graphics_mode(m, ModeCall::bios, mode, clear);
 }
 
 void vesa(Machine& m, Regs& r) {
-    if (low(r.ax) != 0x02) {
-        r.ax = 0x014F;
-        return;
-    }
-    const uint16_t mode = r.bx & 0x3FFF;
     const bool clear = (r.bx & 0x8000) == 0;
-    if (mode == 0x100)
-        set_256_colour_mode(m, 0x5E, 400, clear);
-    else if (mode == 0x101 || mode == 0x201)
-        set_256_colour_mode(m, 0x5F, 480, clear);
-    else {
-        r.ax = 0x014F; // mode not supported
-        return;
-    }
-    r.ax = 0x004F;
+    const bool set =
+        low(r.ax) == 0x02 && set_graphics_mode(m, ModeCall::vesa, r.bx & 0x3FFF, clear);
+    r.ax = set ? 0x004F : 0x014F; // 014Fh: call or mode not supported
 }
 
 void scroll_up(Machine& m, int page, uint8_t fill_attribute) {
@@ -220,7 +236,7 @@ void video_bios(Machine& m, Regs& r) {
     const int page = high(r.bx) & 7; // pages beyond 7 fold onto the eight there are
     // Everex's extended mode call is AX = 0070h with the mode in BL.
     if (r.ax == 0x0070) {
-        if (low(r.bx) == 0x14) set_256_colour_mode(m, 0x70, 400, true);
+        set_graphics_mode(m, ModeCall::everex, low(r.bx), true);
         return;
     }
     switch (high(r.ax)) {
@@ -263,7 +279,7 @@ void video_bios(Machine& m, Regs& r) {
         vesa(m, r);
         break;
     case 0x6F:
-        if (low(r.ax) == 0x05 && low(r.bx) == 0x66) set_256_colour_mode(m, 0x66, 400, true);
+        if (low(r.ax) == 0x05) set_graphics_mode(m, ModeCall::video7, low(r.bx), true);
         break;
     default:
         break;

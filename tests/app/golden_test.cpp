@@ -165,7 +165,6 @@ TEST(Golden, EditorScreenAfterStartUp) {
     const app_test::ScriptRun run = app_test::run_script("golden", script);
     ASSERT_EQ(run.status, 0) << run.output;
     expect_screen("editor_screen", run);
-    app_test::discard(run, testing::Test::HasFailure());
 }
 
 // The tour as the user reads it, its captures left out, with the screen
@@ -187,7 +186,6 @@ TEST(Golden, ScreenAfterTheTour) {
     const app_test::ScriptRun run = app_test::run_script("tour", script);
     ASSERT_EQ(run.status, 0) << run.output;
     expect_screen("tour_end", run);
-    app_test::discard(run, testing::Test::HasFailure());
 }
 
 } // namespace

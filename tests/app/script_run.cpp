@@ -1,8 +1,5 @@
 #include "tests/app/script_run.h"
 
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +8,6 @@
 namespace app_test {
 
 namespace fs = std::filesystem;
-
-std::string build_root() {
-    const char* root = std::getenv("VELLUMARK_BUILD");
-    return root ? root : VELLUMARK_BUILD_DIR;
-}
 
 Script& Script::line(const std::string& text) {
     text_ += text + "\n";
@@ -38,29 +30,12 @@ Script& Script::click() {
 }
 
 ScriptRun run_script(const std::string& name, const Script& script) {
-    ScriptRun run;
-    std::string pattern = (fs::temp_directory_path() / ("vellumark-" + name + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return run;
-    run.dir = pattern;
-    fs::create_directory_symlink(fs::path(build_root()) / "DATA", fs::path(run.dir) / "DATA");
-    std::ofstream(run.path("run.script")) << script.text();
-    const std::string command = "cd '" + run.dir + "' && '" + build_root() +
-                                "/vellumark' --headless --script run.script >output.txt 2>&1";
-    const int result = std::system(command.c_str());
-    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    const std::vector<uint8_t> output = read_file(run.path("output.txt"));
-    run.output.assign(output.begin(), output.end());
+    ScriptRun run{testing_support::ProgramRun("vellumark-" + name), -1, {}};
+    const testing_support::RunResult r =
+        run.program.run(script.text(), {}, testing_support::Data::all);
+    run.status = r.status;
+    run.output = r.stdout_bytes + r.stderr_text;
     return run;
-}
-
-void discard(const ScriptRun& run, bool failed) {
-    if (run.dir.empty()) return;
-    if (failed) {
-        std::fprintf(stderr, "the run's files are kept in %s\n", run.dir.c_str());
-        return;
-    }
-    std::error_code ignored;
-    fs::remove_all(run.dir, ignored);
 }
 
 std::vector<uint8_t> read_file(const std::string& path) {

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
+
 namespace app_test {
 
-std::string build_root();
+// The build tree as a string, for the machine's current directory.
+inline std::string build_root() {
+    return testing_support::build_root().string();
+}
 
 // A harness script. The pointer starts at (100, 100); the script keeps
 // track of where the moves take it, clamped to the screen as the pointer is.
@@ -30,17 +35,17 @@ class Script {
     int x_ = 100, y_ = 100;
 };
 
+// A run's folder stays when the test fails, for a look at its dumps.
 struct ScriptRun {
-    std::string dir; // where the run happened; its dumps are there
+    testing_support::ProgramRun program;
     int status = -1;
     std::string output; // standard output and error
-    std::string path(const std::string& name) const { return dir + "/" + name; }
+    std::string path(const std::string& name) const { return (program.dir() / name).string(); }
 };
 
-// Runs `vellumark --headless --script` in a new folder named after `name`.
+// Runs `vellumark --headless --script` in a new folder named after `name`,
+// with the build's DATA files.
 ScriptRun run_script(const std::string& name, const Script& script);
-// Removes the run's folder; kept when the test failed, for a look.
-void discard(const ScriptRun& run, bool failed);
 
 std::vector<uint8_t> read_file(const std::string& path);
 

@@ -82,10 +82,7 @@ class ScriptedRunTest : public testing_support::MachineTest {
         }
         return text.erase(text.find_last_not_of(' ') + 1);
     }
-    static void expect_ended(const ScriptRun& run) {
-        ASSERT_FALSE(run.dir.empty());
-        ASSERT_EQ(run.status, 0) << run.output;
-    }
+    static void expect_ended(const ScriptRun& run) { ASSERT_EQ(run.status, 0) << run.output; }
 };
 
 struct Size {
@@ -146,7 +143,6 @@ TEST_F(ScriptedRunTest, EveryButtonShowsItsHandleAndHelpText) {
             ADD_FAILURE() << "the help line reads \"" << screen_text(dump, app_test::kHelpLine)
                           << "\", want \"" << want.text << "\"";
     }
-    app_test::discard(run, HasFailure());
 }
 
 TEST_F(ScriptedRunTest, DrawingToolStaysDownUntilTheNextClick) {
@@ -183,7 +179,6 @@ TEST_F(ScriptedRunTest, DrawingToolStaysDownUntilTheNextClick) {
             EXPECT_EQ(dump.pixel(x, y0 + h), 0);
         }
     }
-    app_test::discard(run, HasFailure());
 }
 
 TEST_F(ScriptedRunTest, EdgesAndCornersLeaveTheScreenAsItWas) {
@@ -252,7 +247,6 @@ TEST_F(ScriptedRunTest, EdgesAndCornersLeaveTheScreenAsItWas) {
             EXPECT_GT(drawn, 0);
         }
     }
-    app_test::discard(run, HasFailure());
 }
 
 } // namespace

@@ -22,18 +22,32 @@ constexpr char kInstruction[] =
     "...Select a video-card - VESA is not slower - Only 640x400 is used in 640x480...";
 static_assert(sizeof kBanner - 1 == 80 && sizeof kInstruction - 1 == 80);
 
-// Each card's line as it stands at columns 24..53, padded to 30 characters.
-constexpr const char* kCardLines[17] = {
-    "1.  Acumos                    ", "2.  Ahead A or B Chip         ",
-    "3.  ATI VGA Wonder/+/Ultra/XL ", "4.  Chips & Technologies      ",
-    "5.  VESA                      ", "6.  VESA (640x480)            ",
-    "7.  Tseng 4000                ", "8.  Paradise                  ",
-    "9.  Everex                    ", "10. Trident 8800              ",
-    "11. Headland                  ", "12. Zymos                     ",
-    "13. NCR                       ", "14. RealTek                   ",
-    "15. S3 (640x480)              ", "16. Trident 8900              ",
-    "17. Video7                    ",
+// The cards in menu order, each written at columns 24..53 as a line of 30
+// characters, the text padded with spaces.
+constexpr const char* kCards[17] = {
+    "1.  Acumos",
+    "2.  Ahead A or B Chip",
+    "3.  ATI VGA Wonder/+/Ultra/XL",
+    "4.  Chips & Technologies",
+    "5.  VESA",
+    "6.  VESA (640x480)",
+    "7.  Tseng 4000",
+    "8.  Paradise",
+    "9.  Everex",
+    "10. Trident 8800",
+    "11. Headland",
+    "12. Zymos",
+    "13. NCR",
+    "14. RealTek",
+    "15. S3 (640x480)",
+    "16. Trident 8900",
+    "17. Video7",
 };
+
+std::string card_line(int card) {
+    const std::string text = kCards[card - 1];
+    return text + std::string(30 - text.size(), ' ');
+}
 
 // Page 0 of the text screen as 25 rows of 80 cells.
 struct Screen {
@@ -133,7 +147,7 @@ TEST_F(MenuTest, ScreenWhileChoosing) {
     for (int row : {2, 20, 21, 23, 24}) EXPECT_EQ(s.text(row), std::string(80, ' ')) << row;
     for (int i = 0; i < 17; ++i) {
         const std::string row = s.text(3 + i);
-        EXPECT_EQ(row.substr(24, 30), kCardLines[i]) << "card " << i + 1 << " on row " << 3 + i;
+        EXPECT_EQ(row.substr(24, 30), card_line(i + 1)) << "card " << i + 1 << " on row " << 3 + i;
         EXPECT_EQ(row.substr(0, 24) + row.substr(54), std::string(50, ' ')) << "row " << 3 + i;
     }
     EXPECT_EQ(machine.video.cursor_shape, 0x2A0D);
@@ -149,7 +163,7 @@ TEST_F(MenuTest, RedirectedRuleGoesToTheFile) {
     EXPECT_EQ(keyed.stdout_bytes, std::string(80, '\xC4'));
     EXPECT_EQ(seen[0].text(1), std::string(80, ' '));
     EXPECT_EQ(seen[0].text(0), kBanner);
-    EXPECT_EQ(seen[0].text(3).substr(24, 30), kCardLines[0]);
+    EXPECT_EQ(seen[0].text(3).substr(24, 30), card_line(1));
 }
 
 } // namespace

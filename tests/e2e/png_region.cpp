@@ -1,6 +1,7 @@
 // The end-to-end tests' look at PNG files: whether two agree over a
 // rectangle, and a file's size and pixel aspect.
-//   png_region same A.png B.png X Y W H   exit 0 if equal there, 1 if not
+//   png_region same A.png B.png X Y W H   exit 0 if equal there, 1 if not (and
+//                                         where they first differ)
 //   png_region info A.png                 prints "W H PHYS_X PHYS_Y"
 #include <png.h>
 
@@ -77,12 +78,20 @@ int main(int argc, char** argv) {
                      a.height, b.width, b.height);
         return 2;
     }
-    long differing = 0;
+    long differing = 0, first_x = 0, first_y = 0;
     for (long y = y0; y < y0 + h; ++y)
         for (long x = x0; x < x0 + w; ++x)
-            if (std::memcmp(&a.rgb[(y * aw + x) * 3], &b.rgb[(y * bw + x) * 3], 3) != 0)
-                ++differing;
+            if (std::memcmp(&a.rgb[(y * aw + x) * 3], &b.rgb[(y * bw + x) * 3], 3) != 0 &&
+                differing++ == 0) {
+                first_x = x;
+                first_y = y;
+            }
     if (differing == 0) return 0;
-    std::printf("%ld pixels differ\n", differing);
+    const png_byte* pa = &a.rgb[(first_y * aw + first_x) * 3];
+    const png_byte* pb = &b.rgb[(first_y * bw + first_x) * 3];
+    std::printf("%ld pixels differ; the first at (%ld, %ld): #%02x%02x%02x in %s, #%02x%02x%02x in "
+                "%s\n",
+                differing, first_x, first_y, pa[0], pa[1], pa[2], argv[2], pb[0], pb[1], pb[2],
+                argv[3]);
     return 1;
 }

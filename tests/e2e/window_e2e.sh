@@ -5,9 +5,10 @@
 # line must match the harness's capture of the same clicks, then Esc: exit
 # status 0 and the farewell notice on the terminal. A second run, with
 # standard output redirected, picks the 640x480 card with Down and must find
-# the notice in the output.
+# the notice in the output. A third asks for --scale 3, which does not fit.
 #   window_e2e.sh VELLUMARK PNG_REGION DATA_DIR
 set -euo pipefail
+source "$(dirname "$0")/helpers.sh"
 
 vellumark=$(realpath "$1") png_region=$(realpath "$2") data=$(realpath "$3")
 
@@ -35,21 +36,6 @@ mkdir "$work/DATA"
 cp "$data"/* "$work/DATA/"
 cd "$work"
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.2
-  done
-}
 
 # ---- the harness's picture of the same clicks ------------------------------
 "$vellumark" --headless --script - >/dev/null <<'SCRIPT'
@@ -152,5 +138,20 @@ pid=
 grep -q "This program HASN'T been developed yet!" redirected.txt ||
   fail "no farewell notice in the redirected output"
 if grep -q $'\e\\[' redirected.txt; then fail "the screen was printed into a redirected output"; fi
+
+# ---- --scale 3 on the 1080-line screen: shrunk to 2, and said so ----------------
+"$vellumark" --scale 3 >/dev/null 2>scale.txt </dev/null &
+pid=$!
+wait_for 30 find_window || fail "no window appeared for --scale 3"
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 1280x960 ] || fail "--scale 3 opened a $geometry window, not 1280x960"
+grep -qxF "vellumark: a window at --scale 3 would not fit the desktop's usable 1920x1080; it opens at --scale 2" scale.txt ||
+  fail "no word of the smaller scale on standard error: $(cat scale.txt)"
+xdotool windowfocus "$window"
+xdotool key Escape
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status after ESC in the menu"
 
 echo "window end to end: all checks passed"

@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "tests/host/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
-using host_tests::Data;
-using host_tests::Output;
-using host_tests::ProgramRun;
-using host_tests::RunResult;
-using host_tests::ScriptFrom;
+using testing_support::Data;
+using testing_support::Output;
+using testing_support::ProgramRun;
+using testing_support::RunResult;
+using testing_support::ScriptFrom;
 
 constexpr char kEditorScript[] = "key enter\npasses 3\nkey esc\n";
 

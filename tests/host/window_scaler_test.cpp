@@ -84,12 +84,16 @@ const WindowCase kWindows[] = {
     {"square on 1920x1080", kSquare, {1920, 1080}, 0, {1280, 800}},
     {"4:3 on 2560x1440", k43, {2560, 1440}, 0, {1920, 1440}},
     {"4:3 on a desktop smaller than 1x", k43, {600, 400}, 0, {640, 480}},
-    {"--scale 3 whatever the desktop", k43, {800, 600}, 3, {1920, 1440}},
+    {"--scale 3 on 1920x1080: shrunk to 2", k43, {1920, 1080}, 3, {1280, 960}},
+    {"--scale 3 on 800x600: shrunk to 1", k43, {800, 600}, 3, {640, 480}},
+    {"--scale 3 on 2560x1440: as asked", k43, {2560, 1440}, 3, {1920, 1440}},
+    {"--scale 1 on 1920x1080, though 2 would fit", k43, {1920, 1080}, 1, {640, 480}},
     {"--scale 1, square", kSquare, {1920, 1080}, 1, {640, 400}},
+    {"--scale 2 on a desktop smaller than 1x: 1", kSquare, {600, 300}, 2, {640, 400}},
 };
 // clang-format on
 
-TEST(WindowScaler, TheFirstWindowIsTheLargestWholeMultipleThatFits) {
+TEST(WindowScaler, TheFirstWindowIsTheLargestWholeMultipleThatFitsOrTheScaleAskedFor) {
     for (const WindowCase& c : kWindows) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(host::default_window_size({640, 400}, c.aspect, c.usable, c.scale), c.window);
@@ -196,6 +200,58 @@ TEST(WindowScaler, WindowPositionsMapToThePixelUnderThem) {
         if (!c.over) continue;
         EXPECT_EQ(px, c.px);
         EXPECT_EQ(py, c.py);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowScaler, OffThePictureTheNearestEdgePixelIsTaken) {
+    // A 4:3 picture in a 1000x700 window: 933x700, from x = 33 to 965.
+    host::MickeyCounter counter;
+    const Size window{1000, 700}, frame{640, 400};
+    counter.set_geometry(window, window, frame, host::place_picture(frame, k43, window).picture);
+    struct Case {
+        int x, y;
+        bool over;
+        int px, py;
+    } cases[] = {
+        {0, 0, false, 0, 0},     {32, 350, false, 0, 200},     {33, 350, true, 0, 200},
+        {-40, -9, false, 0, 0},  {999, 699, false, 639, 399},  {965, 0, true, 639, 0},
+        {966, 0, false, 639, 0}, {500, 2000, false, 320, 399},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y);
+        int px = -1, py = -1;
+        EXPECT_EQ(counter.nearest_pixel(c.x, c.y, &px, &py), c.over);
+        EXPECT_EQ(px, c.px);
+        EXPECT_EQ(py, c.py);
+    }
+}
+
+TEST(WindowScaler, EveryPixelsWindowPointLiesOverThatPixel) {
+    struct Geometry {
+        Size window, frame;
+        Aspect aspect;
+    } geometries[] = {
+        {{1280, 960}, {640, 400}, k43},  {{1000, 700}, {640, 400}, k43},
+        {{1920, 1080}, {640, 400}, k43}, {{1280, 800}, {640, 400}, kSquare},
+        {{640, 480}, {640, 400}, k43},   {{1280, 960}, {640, 480}, k43},
+    };
+    for (const Geometry& g : geometries) {
+        SCOPED_TRACE(testing::Message() << g.window.w << "x" << g.window.h);
+        host::MickeyCounter counter;
+        counter.set_geometry(g.window, g.window, g.frame,
+                             host::place_picture(g.frame, g.aspect, g.window).picture);
+        for (int py = 0; py < g.frame.h; ++py)
+            for (int px = 0; px < g.frame.w; ++px) {
+                int x = -1, y = -1, bx = -1, by = -1;
+                counter.window_point(px, py, &x, &y);
+                ASSERT_TRUE(counter.pixel_at(x, y, &bx, &by)) << px << "," << py;
+                ASSERT_EQ(bx, px) << "pixel " << px << "," << py << " at " << x << "," << y;
+                ASSERT_EQ(by, py) << "pixel " << px << "," << py << " at " << x << "," << y;
+            }
     }
 }
 

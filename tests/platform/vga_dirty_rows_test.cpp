@@ -63,8 +63,16 @@ TEST_F(MarksTest, TheFirstTakeGivesEveryRowAndTheNextNone) {
     platform::attach(fresh);
     EXPECT_EQ(platform::take_dirty_rows(fresh).count(DirtyRows::kRows), DirtyRows::kRows);
     EXPECT_FALSE(platform::take_dirty_rows(fresh).any());
+    platform::a000_store8(160 * 5, 1); // into `fresh`, which is attached
     platform::attach(machine);
-    EXPECT_EQ(take(), std::vector<int>{}) << "the planar mode's own take was made in SetUp";
+    EXPECT_EQ(platform::take_dirty_rows(machine).count(DirtyRows::kRows), DirtyRows::kRows)
+        << "attaching another machine leaves no marks to go by";
+    EXPECT_EQ(take(), std::vector<int>{});
+    platform::a000_store8(160 * 6, 1);
+    EXPECT_EQ(take(), std::vector<int>{6});
+    EXPECT_EQ(platform::take_dirty_rows(fresh).count(DirtyRows::kRows), DirtyRows::kRows);
+    EXPECT_FALSE(platform::take_dirty_rows(fresh).any())
+        << "a machine that is not attached has no stores to show";
 }
 
 // Each store path, on the planar 640x400 screen (160 offsets a row).

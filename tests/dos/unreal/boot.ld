@@ -16,7 +16,7 @@ SECTIONS
     *(.rodata*)
     *(.data*)
     *(.bss*)
-    . = 0x7E00 + 4 * 512;               /* REST_SECTORS in boot_unreal.S */
+    . = 0x7E00 + 8 * 512;               /* REST_SECTORS in boot.S */
     . = 0x7C00 + 1474560 - 1;
     BYTE(0)
   }

@@ -1,11 +1,11 @@
-// A boot sector that tests dos_enter_unreal (platform/dos/unreal.S, linked
-// in as it is into the program) on a CPU that enforces real-mode segment
-// limits. It sets every register to a known value, calls the routine, and
-// reports on port E9h:
-//   "boot"                 the image started
-//   "al=N"                 the routine's result
+// The real-mode test of dos_enter_unreal (platform/dos/unreal.S, linked in
+// as it is into the program) on a CPU that enforces real-mode segment
+// limits, run by boot.S. It sets every register to a known value, calls
+// the routine, and reports on port E9h:
+//   "boot"                 the test started
 //   "kept"                 every register but AX, the upper half of EAX
 //                          and the interrupt flag came back as they were
+//   "al=N"                 the routine's result
 //   "above 64K: ok"        a dword written through DS at linear 110000h,
 //                          with EBX = 110000h, reads back through ES, FS
 //                          and GS at the same linear address (so their
@@ -13,68 +13,11 @@
 //                          and the dword at 10000h (the address 110000h
 //                          would wrap to without A20) is untouched
 //   "fault NN"             an exception (06h, 0Ch or 0Dh) instead
-// and then writes "Shutdown" to port 8900h, which ends the emulator.
 
         .code16
-        .set    REST_SECTORS, 4         // as boot.ld lays out the image
-
-// The boot sector proper loads the rest of the image (the sectors after
-// it) to 0:7E00h, where the linker placed it.
-        .section .text.boot, "ax", @progbits
-        .globl  _start
-_start:
-        ljmpw   $0, $.Lstart            // CS = 0 whatever the BIOS left
-.Lstart:
-        cli
-        xorw    %ax, %ax
-        movw    %ax, %ds
-        movw    %ax, %es
-        movw    %ax, %ss
-        movw    $0x7C00, %sp
-        sti
-        movw    $0x0200 + REST_SECTORS, %ax  // read, DL = the boot drive
-        movw    $0x0002, %cx            // cylinder 0, sector 2
-        xorb    %dh, %dh                // head 0
-        movw    $0x7E00, %bx
-        int     $0x13
-        jc      .Lload_failed
-        ljmpw   $0, $test
-.Lload_failed:
-        movw    $msg_load_failed, %si
-        callw   print
-        jmp     shutdown
-
-shutdown:
-        movw    $0x8900, %dx
-        movw    $msg_shutdown, %si
-.Lshutdown_next:
-        lodsb
-        testb   %al, %al
-        jz      .Lhalt
-        outb    %al, %dx
-        jmp     .Lshutdown_next
-.Lhalt:
-        cli
-        hlt
-        jmp     .Lhalt
-
-// Writes the zero-ended string at DS:SI to port E9h.
-print:
-        pushw   %ax
-.Lprint_next:
-        lodsb
-        testb   %al, %al
-        jz      .Lprint_done
-        outb    %al, $0xE9
-        jmp     .Lprint_next
-.Lprint_done:
-        popw    %ax
-        retw
-
-msg_load_failed: .asciz "cannot load the test\n"
-msg_shutdown:   .asciz "Shutdown"
-
+        .set    REST_BYTES, 8 * 512     // as boot.ld lays out the image
         .section .text.test, "ax", @progbits
+        .globl  test
 test:
         cli
         xorw    %ax, %ax
@@ -94,8 +37,16 @@ test:
         andb    $0xFE, %al
         outb    %al, $0x92
 
+        // A copy of the test at 1000:7E00h, to call the routine from there:
+        // in the program CS is not 0, and the routine must find its GDT
+        // through CS.
         movw    $0x1000, %ax
         movw    %ax, %es
+        movw    $0x7E00, %si
+        movw    %si, %di
+        movw    $REST_BYTES, %cx
+        cld
+        rep movsb
         movw    $0x2000, %ax
         movw    %ax, %fs
         movw    $0x3000, %ax
@@ -108,7 +59,7 @@ test:
         movl    $0x44444444, %esi
         movl    $0x55555555, %edi
         movl    $0x66666666, %ebp
-        callw   dos_enter_unreal
+        lcallw  $0x1000, $far_call
         movb    %al, result
         pushfw
         popw    %ax
@@ -184,6 +135,11 @@ test:
 .Lend:
         callw   print
         jmp     shutdown
+
+// Reached with CS = 1000h: the routine as the program calls it, near.
+far_call:
+        callw   dos_enter_unreal
+        lretw
 
 fault_ud:
         movw    $msg_fault_ud, %si

@@ -1,0 +1,441 @@
+#!/usr/bin/env python3
+"""The DOS program in DOSBox against the same steps on the headless harness.
+
+    dosbox_cases.py CASE --dos-dir DIR --harness VELLUMARK --fixtures DIR
+                    --work DIR [--glyphs FILE]
+
+Each case runs VELLUMRK.COM in DOSBox (through dosbox.py) and the harness
+with a script of the same keys and pointer motion, then compares what the
+two show and print: screenshots pixel for pixel, text screens cell by cell
+through DOSBox's own glyphs, redirected standard output byte for byte, and
+exit statuses. On a difference the case keeps both pictures and a
+difference picture in its work folder and names the first differing pixel.
+Exit status 0: every check passed; 1: a check failed; 77: DOSBox, Xvfb or
+xdotool is missing.
+"""
+
+import argparse
+import os
+import pty
+import re
+import shutil
+import signal
+import subprocess
+import sys
+
+import dosbox
+import pngio
+import text_screen
+
+# Within CTest's limit of 120 s for the test.
+CASE_SECONDS = 100
+
+KEY_NAMES = {"enter": "Return", "esc": "Escape", "down": "Down", "up": "Up"}
+
+# The pointer's path for the mouse case: the X pointer waits at POINTER_START
+# of the window while the editor comes up, then moves by POINTER_MOVE, which
+# keeps it inside the 640x400 window. On the harness the same motion is
+# counted as mickeys: from the editor's starting place (100, 100) it
+# reaches LOAD RAW of the PICTURE panel.
+POINTER_START = (300, 60)
+POINTER_MOVE = (-51, 278)
+
+
+class Stopped(Exception):
+    """SIGTERM, or the case's time is up; unlike dosbox.Failure no wait
+    swallows it."""
+
+
+def run_on_terminal(command, folder):
+    """Runs command with a pseudo-terminal as standard output; returns
+    (status, what it printed there, standard error)."""
+    master, slave = pty.openpty()
+    proc = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL, stdout=slave,
+                            stderr=subprocess.PIPE)
+    os.close(slave)
+    printed = bytearray()
+    try:
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:  # EIO: the program has ended and closed it
+                break
+            if not chunk:
+                break
+            printed += chunk
+        err = proc.stderr.read()
+        return proc.wait(timeout=60), bytes(printed), err
+    finally:
+        os.close(master)
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+class Case:
+    def __init__(self, args):
+        self.args = args
+        self.work = os.path.abspath(args.work)
+        self.failures = []
+
+    # ---- the two machines ----------------------------------------------------
+    def prepare(self, folder, data="whole"):
+        """The program's files as both machines see them: DATA whole,
+        missing, or with a damaged font."""
+        os.makedirs(folder, exist_ok=True)
+        if data == "missing":
+            return
+        shutil.copytree(os.path.join(self.args.dos_dir, "DATA"), os.path.join(folder, "DATA"))
+        if data == "damaged font":
+            path = os.path.join(folder, "DATA", "FONT37.FNT")
+            font = bytearray(open(path, "rb").read())
+            font[0:2] = b"\0\0"  # glyphs 0 pixels wide
+            open(path, "wb").write(font)
+
+    def harness(self, steps, data="whole", options=(), name="harness", terminal=False):
+        """Runs the harness's script `steps` in work/NAME; returns
+        (status, standard output, folder). The final screen is dumped to
+        FOLDER/exit.*. With terminal set, standard output is a terminal, as
+        the console is in DOSBox when nothing is redirected."""
+        folder = os.path.join(self.work, name)
+        self.prepare(folder, data)
+        with open(os.path.join(folder, "steps.script"), "w") as f:
+            f.write("\n".join(steps) + "\n")
+        command = [self.args.harness, "--headless", "--script", "steps.script",
+                   "--exit-dump", "exit", *options]
+        if terminal:
+            status, out, err = run_on_terminal(command, folder)
+        else:
+            done = subprocess.run(command, cwd=folder, capture_output=True, timeout=60)
+            status, out, err = done.returncode, done.stdout, done.stderr
+        if status in (3, 4):
+            raise dosbox.Failure(f"the harness script failed (status {status}): "
+                                 f"{err.decode(errors='replace')}")
+        return status, out, folder
+
+    def dosbox(self, command="VELLUMRK.COM", data="whole", extra=()):
+        """A DOSBox session in work/dosbox with the program (and any extra
+        fixture .COM files) on drive C."""
+        folder = os.path.join(self.work, "dosbox")
+        drive = os.path.join(folder, "c")
+        self.prepare(drive, data)
+        shutil.copy(os.path.join(self.args.dos_dir, "VELLUMRK.COM"), drive)
+        for name in extra:
+            shutil.copy(os.path.join(self.args.fixtures, name), drive)
+        return dosbox.Session(folder, command)
+
+    @staticmethod
+    def dosbox_keys(session, steps):
+        """The harness's `key` steps sent to DOSBox."""
+        for step in steps:
+            if step.startswith("key "):
+                session.keys(KEY_NAMES[step[4:]])
+
+    # ---- checks --------------------------------------------------------------
+    def fail(self, message):
+        print("FAIL:", message)
+        self.failures.append(message)
+
+    def check_equal(self, what, emulator, harness):
+        if emulator == harness:
+            print(f"ok: {what}: {harness!r}")
+        else:
+            self.fail(f"{what}: DOSBox {emulator!r}, harness {harness!r}")
+
+    def check_output(self, what, emulator, harness):
+        if emulator == harness:
+            print(f"ok: {what}: {len(harness)} bytes, equal")
+            return
+        at = next((i for i in range(min(len(emulator), len(harness)))
+                   if emulator[i] != harness[i]), min(len(emulator), len(harness)))
+        self.fail(f"{what}: DOSBox's {len(emulator)} bytes differ from the harness's "
+                  f"{len(harness)} at byte {at}: DOSBox {emulator[at:at + 40]!r}, harness "
+                  f"{harness[at:at + 40]!r}")
+
+    def check_picture(self, what, emulator, harness, name):
+        """Pixel for pixel; on a difference both pictures and a difference
+        picture stay in the work folder."""
+        if emulator == harness:
+            print(f"ok: {what}: {harness.width}x{harness.height}, every pixel equal")
+            return True
+        files = self.keep_pictures(name, emulator, harness)
+        if (emulator.width, emulator.height) != (harness.width, harness.height):
+            self.fail(f"{what}: DOSBox shows {emulator.width}x{emulator.height}, the harness "
+                      f"{harness.width}x{harness.height}; {files}")
+            return False
+        x, y = pngio.first_difference(emulator, harness)
+        rows = ", ".join(f"{a}-{b}" if a != b else f"{a}"
+                         for a, b in pngio.differing_rows(emulator, harness))
+        self.fail(f"{what}: first difference at ({x}, {y}): DOSBox {emulator.pixel(x, y)}, "
+                  f"harness {harness.pixel(x, y)}; rows that differ: {rows}; {files}")
+        return False
+
+    def keep_pictures(self, name, emulator, harness):
+        paths = [os.path.join(self.work, f"{name}-{side}.png")
+                 for side in ("dosbox", "harness", "difference")]
+        pngio.write_png(paths[0], emulator)
+        pngio.write_png(paths[1], harness)
+        if (emulator.width, emulator.height) == (harness.width, harness.height):
+            pngio.write_png(paths[2], pngio.difference_picture(emulator, harness))
+            return "pictures: " + ", ".join(paths)
+        return "pictures: " + ", ".join(paths[:2])
+
+    def glyphs(self):
+        return [bytes(g) for g in zip(*[iter(open(self.args.glyphs, "rb").read())] * 16)]
+
+    def check_text_screen(self, what, session, page, name):
+        """DOSBox's text screen against a harness text page, drawn in
+        DOSBox's glyphs. The cursor and blinking characters blink: of
+        several screenshots the one in the phase that shows blinking
+        characters and no cursor must match."""
+        glyphs = self.glyphs()
+        expected = text_screen.draw(page, glyphs)
+        best = None
+        for _ in range(12):
+            _, shot = session.screenshot()
+            if shot == expected:
+                print(f"ok: {what}: all 2,000 cells equal (characters and colours)")
+                return
+            cells = (text_screen.differing_cells(shot, expected)
+                     if (shot.width, shot.height) == (expected.width, expected.height) else None)
+            if best is None or (cells is not None and (best[1] is None
+                                                       or len(cells) < len(best[1]))):
+                best = (shot, cells)
+        shot, cells = best
+        if cells is None:
+            self.check_picture(what, shot, expected, name)
+            return
+        listed = []
+        for col, row in cells[:6]:
+            i = 2 * (row * 80 + col)
+            listed.append(f"cell ({col}, {row}): harness {page[i]:02X}h in attribute "
+                          f"{page[i + 1]:02X}h, DOSBox "
+                          f"{text_screen.describe_cell(shot, col, row, glyphs)}")
+        files = self.keep_pictures(name, shot, expected)
+        self.fail(f"{what}: {len(cells)} cells differ; " + "; ".join(listed) +
+                  f"; the harness's page drawn in DOSBox's glyphs: {files}")
+
+    # ---- the cases -------------------------------------------------------------
+    def glyph_chart(self):
+        """Reads DOSBox's 256 glyphs off a screenshot of CHARS.COM."""
+        with self.dosbox("CHARS.COM", extra=["CHARS.COM"]) as session:
+            path, chart = session.stable_screenshot(what="the character chart")
+            glyphs = text_screen.read_glyphs(chart)
+            session.keys("space")
+            self.check_equal("CHARS.COM's status", session.status(), 0)
+        os.makedirs(os.path.dirname(os.path.abspath(self.args.glyphs)), exist_ok=True)
+        with open(self.args.glyphs, "wb") as f:
+            f.write(b"".join(glyphs))
+        # Space and 00h are blank, DBh is solid: a chart read off the wrong
+        # screen or cells would not give these.
+        self.check_equal("glyphs of 00h, 20h and DBh", (glyphs[0], glyphs[0x20], glyphs[0xDB]),
+                         (bytes(16), bytes(16), b"\xff" * 16))
+        solid = [g for g in glyphs if g == b"\xff" * 16]
+        self.check_equal("characters with a solid glyph", len(solid), 1)
+        print(f"glyphs from {path} written to {self.args.glyphs}")
+
+    def menu(self):
+        """The menu's text screen with standard output on the console, then
+        ESC: status 0 and the final screen."""
+        status, _, folder = self.harness(["dump-text menu.text", "key esc"], terminal=True)
+        page = open(os.path.join(folder, "menu.text"), "rb").read()
+        final = open(os.path.join(folder, "exit.text"), "rb").read()
+        with self.dosbox() as session:
+            session.stable_screenshot(what="the menu")
+            self.check_text_screen("the menu's text screen", session, page, "menu")
+            session.keys("Escape")
+            self.check_equal("status after ESC in the menu", session.status(), status)
+            self.check_text_screen("the final text screen after ESC in the menu", session,
+                                   final, "menu-final")
+            session.release()
+
+    def redirected(self, keys, data="whole", options=(), what="", after_enter=None):
+        """Standard output redirected: DOSBox's OUT.TXT and status against
+        the harness's standard output and status after the same keys.
+        after_enter(picture), if given, checks DOSBox's screen after Enter."""
+        steps = []
+        for key in keys:
+            steps += [f"key {key}", "passes 2"] if key == "enter" else [f"key {key}"]
+        status, out, _ = self.harness(steps, data=data, options=options)
+        with self.dosbox("VELLUMRK.COM > OUT.TXT", data=data) as session:
+            session.stable_screenshot(what="the first screen")
+            for key in keys:
+                session.keys(KEY_NAMES[key])
+                if key == "enter":
+                    _, shot = session.stable_screenshot(settle=1.0,
+                                                        what="the screen after Enter")
+                    if after_enter:
+                        after_enter(shot)
+            emulator_status = session.status()
+            session.release()
+        emulator_out = open(os.path.join(self.work, "dosbox", "c", "OUT.TXT"), "rb").read()
+        self.check_output(f"standard output {what}", emulator_out, out)
+        self.check_equal(f"status {what}", emulator_status, status)
+        return emulator_out, emulator_status
+
+    def menu_redirected(self):
+        self.redirected(["esc"], what="after ESC in the menu")
+
+    def editor_redirected(self):
+        self.redirected(["enter", "esc"], what="after ESC in the editor")
+
+    def refused_card(self):
+        """S3 (640x480), card 15: DOSBox's S3 BIOS refuses its mode call, so
+        the program runs on in text mode; ESC ends it as on the harness."""
+        def no_picture(shot):
+            lit = [i // 3 for i in range(0, len(shot.rgb), 3) if shot.rgb[i:i + 3] != b"\0\0\0"]
+            if lit:
+                x, y = lit[0] % shot.width, lit[0] // shot.width
+                self.fail(f"DOSBox shows a picture on card 15: pixel ({x}, {y}) is "
+                          f"{shot.pixel(x, y)}, not black")
+            else:
+                print(f"ok: no picture on card 15 ({shot.width}x{shot.height}, all black)")
+
+        self.redirected(["down"] * 10 + ["enter", "esc"], what="after ESC on card 15",
+                        after_enter=no_picture)
+
+    def no_data(self):
+        self.redirected(["enter"], data="missing", what="without DATA")
+
+    def damaged_font(self):
+        self.redirected(["enter"], data="damaged font", what="with a damaged font")
+
+    def editor(self, card_keys=(), name="editor", size=(640, 400)):
+        """The editor's screen after Enter (with the card chosen by
+        card_keys) pixel for pixel; ESC: status 0 and the farewell screen."""
+        steps = [f"key {k}" for k in card_keys] + ["key enter", "passes 2",
+                                                   "capture editor.png", "key esc"]
+        status, _, folder = self.harness(steps, terminal=True)
+        expected = pngio.read_png(os.path.join(folder, "editor.png"))
+        if (expected.width, expected.height) != size:
+            self.fail(f"the harness's editor is {expected.width}x{expected.height}, not {size}")
+        farewell = open(os.path.join(folder, "exit.text"), "rb").read()
+        with self.dosbox() as session:
+            session.stable_screenshot(what="the menu")
+            self.dosbox_keys(session, [f"key {k}" for k in card_keys] + ["key enter"])
+            _, shot = session.stable_screenshot(
+                settle=1.5, done=lambda p: p == expected, what="the editor")
+            self.check_picture(f"the editor's screen ({size[0]}x{size[1]})", shot, expected, name)
+            session.keys("Escape")
+            self.check_equal("status after ESC in the editor", session.status(), status)
+            self.check_text_screen("the farewell screen", session, farewell, f"{name}-farewell")
+            session.release()
+
+    def editor_640x480(self):
+        self.editor(card_keys=["down"], name="editor-640x480", size=(640, 480))
+
+    def mouse(self):
+        """Relative pointer motion and a held click through DOSBox's mouse
+        driver: the screen after the click equals the harness's after the
+        same motion."""
+        dx, dy = POINTER_MOVE
+        steps = ["key enter", "passes 2", "capture before.png", f"move {dx} {dy}", "passes 2",
+                 "press left", "passes 2", "release left", "passes 2", "capture clicked.png",
+                 "key esc"]
+        status, _, folder = self.harness(steps, terminal=True)
+        before = pngio.read_png(os.path.join(folder, "before.png"))
+        expected = pngio.read_png(os.path.join(folder, "clicked.png"))
+        if before == expected:
+            self.fail("the harness's click changes nothing on the screen: the case would "
+                      "prove nothing")
+        with self.dosbox() as session:
+            session.stable_screenshot(what="the menu")
+            session.pointer_to(*POINTER_START)
+            session.keys("Return")
+            session.stable_screenshot(settle=1.5, done=lambda p: p == before, what="the editor")
+            session.pointer_by(dx, dy)
+            session.stable_screenshot(settle=0.5, what="the screen after the motion")
+            session.click()
+            _, shot = session.stable_screenshot(settle=1.0, done=lambda p: p == expected,
+                                                what="the screen after the click")
+            self.check_picture("the screen after the motion and the click", shot, expected,
+                               "mouse")
+            session.keys("Escape")
+            self.check_equal("status after ESC", session.status(), status)
+            session.release()
+
+    def out_of_memory(self):
+        """Started from LAUNCH.COM, which holds all conventional memory but
+        68 KB, the program cannot load its first picture: the harness's
+        message for a general heap of that size, and status 1."""
+        with self.dosbox("LAUNCH.COM > OUT.TXT", extra=["LAUNCH.COM"]) as session:
+            session.stable_screenshot(what="the menu")
+            session.keys("Return")
+            emulator_status = session.status()
+            session.release()
+        out = open(os.path.join(self.work, "dosbox", "c", "OUT.TXT"), "rb").read()
+        found = re.fullmatch(rb"(.*)\r\nERROR: Head - Not enough mem: (\d+) (\d+)\r\n", out, re.S)
+        if not found:
+            self.fail(f"no out-of-memory message for the head picture: {out[-120:]!r}")
+            return
+        free, size = int(found.group(2)), int(found.group(3))
+        if not free < size:
+            self.fail(f"the message says {free} bytes free for {size}: it should fit")
+        print(f"DOSBox: {free} bytes free for a picture of {size}")
+        # The harness with a general heap of the size DOSBox reported.
+        status, harness_out, _ = self.harness(["key enter"], options=["--far-heap", str(free)])
+        self.check_output("standard output when memory runs out", out, harness_out)
+        self.check_equal("status when memory runs out", emulator_status, status)
+
+
+CASES = {
+    "glyphs": Case.glyph_chart,
+    "menu": Case.menu,
+    "menu-redirected": Case.menu_redirected,
+    "editor": Case.editor,
+    "editor-640x480": Case.editor_640x480,
+    "editor-redirected": Case.editor_redirected,
+    "refused-card": Case.refused_card,
+    "no-data": Case.no_data,
+    "damaged-font": Case.damaged_font,
+    "mouse": Case.mouse,
+    "out-of-memory": Case.out_of_memory,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--dos-dir", required=True)
+    parser.add_argument("--harness", required=True)
+    parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--glyphs")
+    args = parser.parse_args()
+    for name in ("dos_dir", "harness", "fixtures", "work", "glyphs"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    for tool in ("dosbox", "Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print(f"skipped: {tool} is not installed")
+            return 77
+    if not os.path.exists(os.path.join(args.dos_dir, "VELLUMRK.COM")):
+        print(f"skipped: no {args.dos_dir}/VELLUMRK.COM (the DOS build)")
+        return 77
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    case = Case(args)
+
+    # A case that runs too long, or is stopped, still ends what it started:
+    # the exception unwinds through the sessions, which stop DOSBox and Xvfb.
+    def stopped(signum, _):
+        raise Stopped(f"stopped by signal {signum}")
+
+    signal.signal(signal.SIGTERM, stopped)
+    signal.signal(signal.SIGALRM, stopped)
+    signal.alarm(CASE_SECONDS)
+    try:
+        CASES[args.case](case)
+    except (dosbox.Failure, Stopped) as e:
+        case.fail(str(e))
+    finally:
+        dosbox.stop_all()
+    if case.failures:
+        print(f"{len(case.failures)} check(s) failed; files in {case.work}")
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
