@@ -27,11 +27,19 @@ struct Options {
     bool fullscreen = false;
     Aspect aspect = Aspect::four_by_three;
     MouseMode mouse = MouseMode::capture;
+    // The host folder DOS calls its current directory; empty: the working
+    // directory, or for the window, when that holds no DATA, the program's
+    // own folder.
+    std::string dos_dir;
 };
 
-// Sets the machine up as the options say: heaps, DAC behaviour, where
-// standard output goes, the trace. False when the trace cannot be written.
+// Sets the machine up as the options say: heaps, DAC behaviour, DOS's
+// current directory, where standard output goes, the trace. False, with a
+// message on standard error, when the folder is not one or the trace cannot
+// be written.
 bool configure_machine(platform::Machine& machine, const Options& options);
+// The host folder DOS starts in, as the options say.
+std::string dos_directory(const Options& options);
 
 // Parses the command line; on an error prints it with the usage and gives
 // false with *status set to the exit status.
