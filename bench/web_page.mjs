@@ -4,9 +4,9 @@
 //   node bench/web_page.mjs [PAGE_FOLDER] [SECONDS] [RUNS]
 // Needs the page built (scripts/setup web-build) and tests/web's packages.
 import { execFileSync } from "node:child_process";
-import { readdirSync, readFileSync } from "node:fs";
-import { loadavg } from "node:os";
-import { resolve } from "node:path";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { loadavg, tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 
 import { missing, openPage, startBrowser, startServer } from "../tests/web/browser.mjs";
@@ -87,6 +87,7 @@ const browser = await startBrowser();
 const page = await browser.newPage();
 const sizes = new Map();
 page.on("response", async (r) => {
+  if (!r.url().startsWith(url)) return;
   try {
     sizes.set(new URL(r.url()).pathname, gzipSync(await r.body(), { level: 9 }).length);
   } catch {
@@ -98,11 +99,24 @@ for (let i = 0; i < 10; ++i) {
   await openPage(page, url);
   waits.push(await page.evaluate(() => window.vellumark.readyAt));
 }
+// What any page costs before its first script runs, from a page that has
+// nothing but that script.
+const blank = mkdtempSync(join(tmpdir(), "vellumark-blank-"));
+writeFileSync(join(blank, "index.html"),
+              "<!DOCTYPE html><title>blank</title><script>window.t = performance.now()</script>");
+const blankServer = await startServer(blank);
+const blanks = [];
+for (let i = 0; i < 10; ++i) {
+  await page.goto(blankServer.url);
+  blanks.push(await page.evaluate(() => window.t));
+}
 await browser.close();
 server.close();
+blankServer.server.close();
+rmSync(blank, { recursive: true, force: true });
 
 const fmt = (v) => v.toFixed(2);
-const signed = (v) => (v < 0 ? "" : "+") + fmt(v);
+const signed = (v) => (v <= -0.005 ? "" : "+") + fmt(Math.abs(v) < 0.005 ? 0 : v);
 console.log(`load average at the end: ${loadavg().map((v) => v.toFixed(1)).join(" ")}`);
 console.log(`idle CPU, ${runs} runs of ${seconds} s, % of one core summed over Chromium's processes:`);
 for (const [name, list] of Object.entries(figures))
@@ -116,6 +130,9 @@ for (const [path, bytes] of [...sizes].sort()) {
   total += bytes;
 }
 console.log(`transfer, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KB); target under 100 KB`);
-const sorted = [...waits].sort((a, b) => a - b);
-console.log(`navigation to the first input wait, 10 loads: first ${fmt(waits[0])} ms, ` +
-            `median ${fmt(sorted[5])} ms, min ${fmt(sorted[0])}, max ${fmt(sorted[9])}; target under 150 ms`);
+const spread = (list) => {
+  const sorted = [...list].sort((a, b) => a - b);
+  return `first ${fmt(list[0])} ms, median ${fmt(sorted[5])} ms, min ${fmt(sorted[0])}, max ${fmt(sorted[9])}`;
+};
+console.log(`navigation to the first input wait, 10 loads: ${spread(waits)}; target under 150 ms`);
+console.log(`for comparison, navigation to the only script of a blank page: ${spread(blanks)}`);

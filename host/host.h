@@ -63,6 +63,12 @@ struct TextLook {
 // Graphics: every visible pixel through the DAC, black while the screen is
 // off; text: the active page's 80x25 cells, 16 pixels high.
 void render(const platform::Machine& m, const TextLook& look, Frame* frame);
+// Renders only `rows` into `frame`, which holds the display as rendered
+// before; a frame of another size is rendered whole and every row marked.
+// A text row of cells is rendered whole, and its 16 lines added to `rows`,
+// so that `rows` names what changed in the frame.
+void render_rows(const platform::Machine& m, const TextLook& look, platform::DirtyRows* rows,
+                 Frame* frame);
 // The 16 colours of the text attributes.
 extern const uint32_t text_colours[16];
 

@@ -114,9 +114,10 @@ window.addEventListener("keydown", (e) => {
     return;
   }
   // The browser keeps its shortcuts: the program reads no combination with
-  // Ctrl, Alt or Meta, and no function key.
+  // Ctrl, Alt or Meta, and no function key. AltGr (which some systems
+  // report as Ctrl with Alt) types characters.
   const altGr = e.getModifierState("AltGraph");
-  if (e.ctrlKey || e.metaKey || (e.altKey && !altGr)) return;
+  if (e.metaKey || (!altGr && (e.ctrlKey || e.altKey))) return;
   const scan = SCAN_CODES[e.code];
   if (scan === undefined) return;
   e.preventDefault();
