@@ -27,7 +27,10 @@ bool Presenter::make_source(Size size) {
 
 void Presenter::present(const platform::Machine& m, const TextLook& look,
                         platform::DirtyRows rows) {
-    render_rows(m, look, &rows, &frame_); // only the rows that changed are converted
+    // Only the changed rows are rendered; a frame of another size is
+    // rendered whole, and the rows say so.
+    if (!source_) rows.mark_all();
+    render_rows(m, look, &rows, &frame_);
     const Size size{frame_.width, frame_.height};
     if (!(size == source_size_) || !source_) rows.mark_all();
     if (!make_source(size)) return;

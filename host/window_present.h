@@ -22,8 +22,8 @@ struct Geometry {
 class Presenter {
   public:
     void attach(const Display* display, Aspect aspect);
-    // Renders the display, updates the texture's `rows` (every row when the
-    // frame changed size) and draws it.
+    // Renders the display's `rows` (every row when the frame changed size),
+    // updates them in the texture and draws it.
     void present(const platform::Machine& m, const TextLook& look, platform::DirtyRows rows);
     // Draws the last frame again (the window was exposed or resized).
     void redraw();

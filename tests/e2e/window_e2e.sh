@@ -5,7 +5,10 @@
 # line must match the harness's capture of the same clicks, then Esc: exit
 # status 0 and the farewell notice on the terminal. A second run, with
 # standard output redirected, picks the 640x480 card with Down and must find
-# the notice in the output. A third asks for --scale 3, which does not fit.
+# the notice in the output. A third asks for --scale 3, which does not fit
+# the 1080-line screen. Then DOS's current directory: from a folder without
+# DATA the program finds the build's; with --dos-dir naming such a folder it
+# ends with status 1 and standard error names the folder.
 #   window_e2e.sh VELLUMARK PNG_REGION DATA_DIR
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
@@ -28,7 +31,7 @@ fi
 work=$(mktemp -d)
 pid=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -8,11 +8,15 @@
 # pixel, those of the harness's capture of the editor with its pointer moved
 # to that pixel. Then the capture mode:
 # Ctrl+F10 puts the host pointer back where the picture's pointer is.
-#   window_seamless_e2e.sh VELLUMARK PNG_REGION DATA_DIR
+# Last, at --scale 1 with square pixels, what the window itself shows after
+# the pointer's moves (each of which updates only the rows it changed) must
+# equal the screenshot of the program's screen.
+#   window_seamless_e2e.sh VELLUMARK PNG_REGION DATA_DIR WINDOW_GRAB
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
 
 vellumark=$(realpath "$1") png_region=$(realpath "$2") data=$(realpath "$3")
+window_grab=$(realpath "$4")
 
 for tool in Xvfb xdotool openbox; do
   if ! command -v "$tool" >/dev/null; then
@@ -24,9 +28,9 @@ done
 work=$(mktemp -d)
 xvfb= wm= pid=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -237,4 +241,37 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status in the capture run"
+# ---- the window's own picture, row updates and all --------------------------------
+"$vellumark" --mouse seamless --aspect square --scale 1 >/dev/null </dev/null &
+pid=$!
+wait_for 30 find_window || fail "no window appeared at --scale 1"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool key Return
+square_editor_shown() {
+  screenshot
+  [ "$("$png_region" info "$shot")" = "640 400 0 0" ] # square pixels: no pHYs chunk
+}
+wait_for 30 square_editor_shown || fail "the editor did not come up at --scale 1"
+size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$size" = 640x400 ] || fail "the window at --scale 1, square, is $size"
+# Square pixels at 1x: window position and pixel are the same.
+for point in "305 125" "20 300" "600 20" "330 390" "100 100"; do
+  xdotool mousemove --window "$window" $point
+  sleep 0.2
+done
+sleep 0.5
+screenshot
+"$window_grab" "$window" shown.png || fail "cannot read the window's picture"
+if ! "$png_region" same shown.png "$shot" 0 0 640 400 >"$work/diff"; then
+  keep=$(mktemp -d /tmp/vellumark-seamless-XXXXXX)
+  cp shown.png "$keep/window.png"
+  cp "$shot" "$keep/screen.png"
+  fail "the window shows another picture than the screen: $(cat "$work/diff"); see $keep/window.png and $keep/screen.png"
+fi
+xdotool key Escape
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status at --scale 1"
+
 echo "seamless mouse and release end to end: all checks passed"
