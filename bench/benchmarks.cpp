@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "bench/program_run.h"
 #include "gfx/vorq.h"
 #include "host/host.h"
+#include "host/present.h"
 #include "pointer/pointer.h"
 #include "ui/ui.h"
 
@@ -67,25 +69,37 @@ double seconds(Clock::duration d) {
 
 // ---- present ----------------------------------------------------------------
 
-void present(benchmark::State& state) {
-    ProgramRun run;
-    run.start();
+// Makes `path` the conversion taken while it lives, and puts back the one
+// taken before; `ok` is false when the CPU lacks it.
+struct PathTaken {
+    host::ConvertPath before = host::convert_path();
+    bool ok;
+    explicit PathTaken(host::ConvertPath path) : ok(host::set_convert_path(path)) {}
+    ~PathTaken() { host::set_convert_path(before); }
+};
+
+// The frame must be every pixel's DAC entry, as a plain lookup gives it.
+bool frame_is_plain_lookup(const platform::Vga& vga, const host::Frame& frame) {
+    for (size_t i = 0; i < frame.pixels.size(); ++i)
+        if (frame.pixels[i] != vga.dac.rgba[vga.vram[i]]) return false;
+    return true;
+}
+
+// The whole screen rendered again and again into a reused frame.
+void render_loop(benchmark::State& state, const platform::Machine& m) {
     host::Frame frame;
-    host::render(run.machine(), host::TextLook{}, &frame);
+    host::render(m, host::TextLook{}, &frame);
     if (frame.width != 640 || frame.height != 400) {
-        state.SkipWithError("the editor screen is not 640x400");
+        state.SkipWithError("the screen is not 640x400");
         return;
     }
-    // The frame must be every pixel's DAC entry, as a plain lookup gives it.
-    const platform::Vga& vga = run.machine().vga;
-    for (size_t i = 0; i < frame.pixels.size(); ++i)
-        if (frame.pixels[i] != vga.dac.rgba[vga.vram[i]]) {
-            state.SkipWithError("the frame differs from a plain lookup through the DAC");
-            return;
-        }
+    if (!frame_is_plain_lookup(m.vga, frame)) {
+        state.SkipWithError("the frame differs from a plain lookup through the DAC");
+        return;
+    }
     const uint64_t allocations = allocation_count();
     for (auto _ : state) {
-        host::render(run.machine(), host::TextLook{}, &frame);
+        host::render(m, host::TextLook{}, &frame);
         benchmark::DoNotOptimize(frame.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -93,8 +107,59 @@ void present(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameBytes);
 }
 
-// The lookup that render takes on CPUs without AVX-512 VBMI, written out
-// here: every pixel's DAC entry in turn.
+// The editor's screen by the path this CPU takes, or by the one named.
+void present_editor(benchmark::State& state, const host::ConvertPath* path) {
+    std::unique_ptr<PathTaken> taken;
+    if (path) {
+        taken = std::make_unique<PathTaken>(*path);
+        if (!taken->ok) {
+            state.SkipWithError("this CPU lacks the path");
+            return;
+        }
+    }
+    ProgramRun run;
+    run.start();
+    render_loop(state, run.machine());
+}
+
+void present(benchmark::State& state) {
+    present_editor(state, nullptr);
+}
+
+void present_avx2_editor(benchmark::State& state) {
+    const host::ConvertPath avx2 = host::ConvertPath::avx2;
+    present_editor(state, &avx2);
+}
+
+void present_vbmi_editor(benchmark::State& state) {
+    const host::ConvertPath vbmi = host::ConvertPath::vbmi;
+    present_editor(state, &vbmi);
+}
+
+// Random planes through a random palette: nothing repeats, as in a picture
+// with fine detail.
+void present_avx2_random(benchmark::State& state) {
+    PathTaken taken(host::ConvertPath::avx2);
+    if (!taken.ok) {
+        state.SkipWithError("this CPU lacks the path");
+        return;
+    }
+    PlanarMachine pm;
+    platform::Vga& vga = pm.machine.vga;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (size_t i = 0; i < kFrameBytes / 4; ++i) vga.vram[i] = static_cast<uint8_t>(next() >> 24);
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t v = next();
+        const uint8_t c[3] = {static_cast<uint8_t>(v >> 10), static_cast<uint8_t>(v >> 18),
+                              static_cast<uint8_t>(v >> 26)};
+        vga.dac.set_entry(i, c);
+    }
+    render_loop(state, pm.machine);
+}
+
+// The lookup that render takes on CPUs without AVX2, written out here:
+// every pixel's DAC entry in turn.
 void present_plain_lookup(benchmark::State& state) {
     ProgramRun run;
     run.start();
@@ -106,6 +171,58 @@ void present_plain_lookup(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameBytes);
+}
+
+// A look of the front end: the model's marks taken and only their rows
+// rendered into the frame of the last present. Gives the rows it rendered.
+int look(platform::Machine& m, host::Frame* frame) {
+    platform::DirtyRows rows = platform::take_dirty_rows(m);
+    host::render_rows(m, host::TextLook{}, &rows, frame);
+    benchmark::DoNotOptimize(frame->pixels.data());
+    return rows.count(frame->height);
+}
+
+// The pointer moves one pixel, the editor draws it (not timed), and the
+// look presents what changed.
+void present_after_pointer_move(benchmark::State& state) {
+    ProgramRun run;
+    run.start();
+    platform::Machine& m = run.machine();
+    host::Frame frame;
+    look(m, &frame);
+    int step = 1, most_rows = 0;
+    const uint64_t allocations = allocation_count();
+    for (auto _ : state) {
+        m.mouse.move(step, 0);
+        step = -step;
+        editor_pass();
+        const Clock::time_point start = Clock::now();
+        const int rows = look(m, &frame);
+        state.SetIterationTime(seconds(Clock::now() - start));
+        most_rows = std::max(most_rows, rows);
+    }
+    check_no_allocation(state, allocations);
+    state.counters["rows"] = most_rows;
+    host::Frame whole;
+    host::render(m, host::TextLook{}, &whole);
+    if (most_rows == 0 || most_rows > 64)
+        state.SkipWithError("the move did not mark a few rows");
+    else if (whole.pixels != frame.pixels)
+        state.SkipWithError("the frame of marked rows differs from the whole screen rendered");
+}
+
+// A look at the resting editor screen: nothing is marked, nothing rendered.
+void present_look_unchanged(benchmark::State& state) {
+    ProgramRun run;
+    run.start();
+    platform::Machine& m = run.machine();
+    host::Frame frame;
+    look(m, &frame);
+    int rows = 0;
+    const uint64_t allocations = allocation_count();
+    for (auto _ : state) rows += look(m, &frame);
+    check_no_allocation(state, allocations);
+    if (rows != 0) state.SkipWithError("a look at the resting screen found rows to render");
 }
 
 void present_memcpy(benchmark::State& state) {
@@ -282,15 +399,29 @@ void start_up_bench(benchmark::State& state) {
 
 } // namespace
 
+// The store paths' ratios before the row marks, on the machine of the
+// figures in README.md (commit 4271689, the medians of one bench/run): the marks
+// may make them at most 10% slower.
+constexpr double kClearScreenBefore = 1.04, kFillBarBefore = 1.10, kPutImageBefore = 2.41;
+constexpr double kMarksAllowance = 1.10;
+
 const Figure figures[] = {
-    {"present", "present: the planar screen into a 640x400 RGBA frame", "present/memcpy_1024000",
-     "memcpy of 1,024,000 bytes", Target::ratio, 2.0},
+    {"present", "present: the editor screen by the path this CPU takes", "present/memcpy_1024000",
+     "memcpy of 1,024,000 bytes", Target::ratio, 1.5},
+    {"present/avx2_editor", "present: the editor screen, AVX2 path", "present/memcpy_1024000",
+     "memcpy of 1,024,000 bytes", Target::ratio, 1.5},
+    {"present/avx2_random", "present: random planes and palette, AVX2 path",
+     "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 2.0},
+    {"present/after_pointer_move", "present after a one-pixel pointer move (marked rows)",
+     "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 0.3},
+    {"present/look_unchanged", "the look when nothing changed", "present/memcpy_1024000",
+     "memcpy of 1,024,000 bytes", Target::ratio, 0.01},
     {"clear_screen", "clear_screen: 16,000 dword stores, all planes", "clear_screen/memset_256000",
-     "memset of 256,000 bytes", Target::ratio, 2.0},
+     "memset of 256,000 bytes", Target::ratio, kClearScreenBefore* kMarksAllowance},
     {"fill_bar_200x100", "fill_bar of 200x100", "fill_bar_200x100/plain_loop_20000",
-     "plain loop, 20,000 byte stores", Target::ratio, 3.0},
+     "plain loop, 20,000 byte stores", Target::ratio, kFillBarBefore* kMarksAllowance},
     {"put_image_100x100", "put_image of 100x100", "put_image_100x100/plain_loop_10000",
-     "plain loop, 10,000 byte copies", Target::ratio, 3.0},
+     "plain loop, 10,000 byte copies", Target::ratio, kPutImageBefore* kMarksAllowance},
     {"editor_pass/resting", "editor_pass, pointer resting", "editor_pass/empty_model_poll",
      "one empty model poll", Target::seconds, 300e-9},
     {"editor_pass/moving", "editor_pass, pointer moving one pixel", nullptr, nullptr,
@@ -302,8 +433,10 @@ const size_t figure_count = sizeof figures / sizeof figures[0];
 
 // Further comparisons shown below the table, without a target.
 const Comparison comparisons[] = {
-    {"present's plain lookup (the path without AVX-512 VBMI) against memcpy",
-     "present/plain_lookup", "present/memcpy_1024000"},
+    {"present's plain lookup (the path without AVX2) against memcpy", "present/plain_lookup",
+     "present/memcpy_1024000"},
+    {"present, the editor screen, VBMI path (where the CPU has it) against memcpy",
+     "present/vbmi_editor", "present/memcpy_1024000"},
     {"fill_bar of 200x100 against memset", "fill_bar_200x100", "fill_bar_200x100/memset_20000"},
     {"put_image of 100x100 against memcpy", "put_image_100x100", "put_image_100x100/memcpy_10000"},
 };
@@ -315,6 +448,11 @@ void register_benchmarks() {
     // same state.
     RegisterBenchmark("present/memcpy_1024000", present_memcpy);
     RegisterBenchmark("present", present);
+    RegisterBenchmark("present/avx2_editor", present_avx2_editor);
+    RegisterBenchmark("present/avx2_random", present_avx2_random);
+    RegisterBenchmark("present/vbmi_editor", present_vbmi_editor);
+    RegisterBenchmark("present/after_pointer_move", present_after_pointer_move)->UseManualTime();
+    RegisterBenchmark("present/look_unchanged", present_look_unchanged);
     RegisterBenchmark("present/plain_lookup", present_plain_lookup);
     RegisterBenchmark("clear_screen/memset_256000", clear_screen_memset);
     RegisterBenchmark("clear_screen", clear_screen_bench);

@@ -2,8 +2,6 @@
 // a run of every benchmark (nine repetitions in random order by default)
 // followed by the table of figures: each benchmark's median with its
 // baseline's median, the ratio, the target and whether it is met.
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,24 +10,6 @@
 #include "bench/report.h"
 
 int run_google_benchmark(int argc, char** argv);
-
-namespace {
-
-// The results file of a report: next to the binary.
-std::string results_path() {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string dir = ".";
-    if (n > 0) {
-        self[n] = '\0';
-        dir = self;
-        const size_t slash = dir.rfind('/');
-        dir = slash == std::string::npos ? "." : dir.substr(0, slash);
-    }
-    return dir + "/last_report.json";
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     bench::register_benchmarks();
@@ -41,7 +21,6 @@ int main(int argc, char** argv) {
     // Repetitions in random order, so that a figure and its baseline see the
     // machine's other load alike; options given on the command line come
     // later and win.
-    const std::string path = results_path();
     std::vector<std::string> options = {
         "--benchmark_repetitions=9",
         "--benchmark_enable_random_interleaving=true",
@@ -51,15 +30,17 @@ int main(int argc, char** argv) {
     };
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--report") != 0) options.push_back(argv[i]);
-    options.push_back("--benchmark_out=" + path);
-    options.push_back("--benchmark_out_format=json");
     std::vector<char*> args;
     args.push_back(argv[0]);
     for (std::string& o : options) args.push_back(o.data());
     args.push_back(nullptr);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
 
-    const int status = run_google_benchmark(static_cast<int>(args.size()) - 1, args.data());
-    if (status != 0) return status;
-    const int misses = bench::print_report(path);
-    return misses < 0 ? 2 : misses == 0 ? 0 : 1;
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const int misses = bench::print_report(reporter.results());
+    return misses == 0 ? 0 : 1;
 }

@@ -1,14 +1,36 @@
-// The table of figures, made from the JSON file of a run.
+// The table of figures, made from the medians that a run reports.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <map>
 #include <string>
+#include <vector>
 
 namespace bench {
 
-// Reads the run's results from `json_path` and prints the table: each
-// figure's median with its baseline's, the ratio, the target and whether it
-// is met. Gives the number of figures that miss their target or have no
-// measurement, or -1 when the file cannot be read.
-int print_report(const std::string& json_path);
+// A benchmark's median time per iteration (or its single run's time when
+// there were no repetitions), or the error that stopped it.
+struct Result {
+    double seconds = 0;
+    bool median = false;
+    std::string error;
+};
+using Results = std::map<std::string, Result>; // by the name it was registered under
+
+// The library's console output, and each benchmark's result kept for the table.
+class MedianReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    const Results& results() const { return results_; }
+
+  private:
+    Results results_;
+};
+
+// Prints the table: each figure's median with its baseline's, the ratio,
+// the target and whether it is met. Gives the number of figures that miss
+// their target or have no measurement.
+int print_report(const Results& results);
 
 } // namespace bench

@@ -27,11 +27,19 @@ struct Options {
     bool fullscreen = false;
     Aspect aspect = Aspect::four_by_three;
     MouseMode mouse = MouseMode::capture;
+    // The host folder DOS calls its current directory; empty: the working
+    // directory, or for the window, when that holds no DATA, the program's
+    // own folder.
+    std::string dos_dir;
 };
 
-// Sets the machine up as the options say: heaps, DAC behaviour, where
-// standard output goes, the trace. False when the trace cannot be written.
+// Sets the machine up as the options say: heaps, DAC behaviour, DOS's
+// current directory, where standard output goes, the trace. False, with a
+// message on standard error, when the folder is not one or the trace cannot
+// be written.
 bool configure_machine(platform::Machine& machine, const Options& options);
+// The host folder DOS starts in, as the options say.
+std::string dos_directory(const Options& options);
 
 // Parses the command line; on an error prints it with the usage and gives
 // false with *status set to the exit status.
@@ -55,6 +63,12 @@ struct TextLook {
 // Graphics: every visible pixel through the DAC, black while the screen is
 // off; text: the active page's 80x25 cells, 16 pixels high.
 void render(const platform::Machine& m, const TextLook& look, Frame* frame);
+// Renders only `rows` into `frame`, which holds the display as rendered
+// before; a frame of another size is rendered whole and every row marked.
+// A text row of cells is rendered whole, and its 16 lines added to `rows`,
+// so that `rows` names what changed in the frame.
+void render_rows(const platform::Machine& m, const TextLook& look, platform::DirtyRows* rows,
+                 Frame* frame);
 // The 16 colours of the text attributes.
 extern const uint32_t text_colours[16];
 

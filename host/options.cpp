@@ -13,7 +13,7 @@ const char kUsage[] =
     "usage: vellumark [--scale N] [--fullscreen] [--aspect 4:3|square] [--mouse capture|seamless]\n"
     "       vellumark --headless --script FILE|- [--trace FILE] [--exit-dump PREFIX]\n"
     "                 [--near-heap BYTES] [--far-heap BYTES]\n"
-    "common: [--dac-read-index before|unchanged]\n";
+    "common: [--dac-read-index before|unchanged] [--dos-dir FOLDER]\n";
 
 bool parse_count(const char* text, uint32_t* value) {
     char* end = nullptr;
@@ -48,10 +48,11 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             *status = 0;
             return false;
         }
-        const bool valued =
-            takes_value("--script") || takes_value("--trace") || takes_value("--exit-dump") ||
-            takes_value("--near-heap") || takes_value("--far-heap") || takes_value("--scale") ||
-            takes_value("--aspect") || takes_value("--mouse") || takes_value("--dac-read-index");
+        const bool valued = takes_value("--script") || takes_value("--trace") ||
+                            takes_value("--exit-dump") || takes_value("--near-heap") ||
+                            takes_value("--far-heap") || takes_value("--scale") ||
+                            takes_value("--aspect") || takes_value("--mouse") ||
+                            takes_value("--dac-read-index") || takes_value("--dos-dir");
         if (!valued) return fail("unknown option ", a);
         if (!v) return fail("a value is missing after ", a);
         ++i;
@@ -62,6 +63,8 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             o->trace = v;
         else if (takes_value("--exit-dump"))
             o->exit_dump = v;
+        else if (takes_value("--dos-dir"))
+            o->dos_dir = v;
         else if (takes_value("--near-heap")) {
             if (!parse_count(v, &n) || n > 0xFFFF)
                 return fail("--near-heap takes 0..65535, not ", v);

@@ -1,148 +1,47 @@
 // The display as a monitor shows it: graphics through the DAC, text through
-// the CP437 font in the 16 text colours.
+// the CP437 font in the 16 text colours; all of it, or the rows that changed.
+#include <algorithm>
 #include <cstring>
 
-#include "host/cp437.h"
 #include "host/host.h"
+#include "host/present.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
+extern const uint8_t cp437_font[256][16];
 
 namespace host {
 
 namespace {
 
+constexpr int kCellHeight = 16, kTextRows = 25;
+
 constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) {
     return r | (g << 8) | (b << 16) | 0xFF000000u;
 }
 
-// Pixels through the DAC.
-void convert(const uint8_t* __restrict src, uint32_t* __restrict out, size_t pixels,
-             const uint32_t* __restrict dac) {
-    for (size_t i = 0; i < pixels; ++i) out[i] = dac[src[i]];
+int frame_width(const platform::Machine& m, const TextLook& look) {
+    return m.vga.display == platform::Display::graphics ? 640 : 80 * look.cell_width;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VELLUMARK_BYTE_PERMUTES 1
-#define VELLUMARK_PERMUTE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
-// The same through AVX-512's byte permutes, 64 pixels at a time: the DAC
-// entries split into byte tables of red, green, blue and alpha, each looked
-// up with two 128-entry permutes and a blend on the index's top bit, then
-// interleaved into RGBA. The source bytes are reordered first so that the
-// unpacks, which work within 128-bit lanes, leave the pixels in order.
-struct ByteTables {
-    alignas(64) uint8_t component[4][256];
-    bool opaque; // every alpha 255: the alpha table is left out
-};
-
-void split_dac(const uint32_t* dac, ByteTables* t) {
-    t->opaque = true;
-    for (int i = 0; i < 256; ++i) {
-        for (int c = 0; c < 4; ++c) t->component[c][i] = static_cast<uint8_t>(dac[i] >> (8 * c));
-        t->opaque = t->opaque && (dac[i] >> 24) == 0xFF;
-    }
+int frame_height(const platform::Machine& m) {
+    return m.vga.display == platform::Display::graphics ? m.vga.graphics_lines : 400;
 }
 
-// Position 16k + 4j + i of a block takes pixel 16j + 4k + i.
-struct PermuteOrder {
-    alignas(64) uint8_t bytes[64];
-};
-constexpr PermuteOrder permute_order() {
-    PermuteOrder o{};
-    for (int j = 0; j < 4; ++j)
-        for (int k = 0; k < 4; ++k)
-            for (int i = 0; i < 4; ++i)
-                o.bytes[16 * k + 4 * j + i] = static_cast<uint8_t>(16 * j + 4 * k + i);
-    return o;
-}
-constexpr PermuteOrder kPermuteOrder = permute_order();
-
-struct ComponentTable {
-    __m512i q0, q1, q2, q3; // entries 0..63, 64..127, 128..191, 192..255
-};
-
-VELLUMARK_PERMUTE_TARGET inline ComponentTable load_table(const uint8_t* entries) {
-    return {_mm512_load_si512(entries), _mm512_load_si512(entries + 64),
-            _mm512_load_si512(entries + 128), _mm512_load_si512(entries + 192)};
-}
-
-VELLUMARK_PERMUTE_TARGET __attribute__((always_inline)) inline __m512i
-look_up(const ComponentTable& t, __m512i index, __mmask64 upper) {
-    const __m512i low = _mm512_permutex2var_epi8(t.q0, index, t.q1);
-    const __m512i high = _mm512_permutex2var_epi8(t.q2, index, t.q3);
-    return _mm512_mask_blend_epi8(upper, low, high);
-}
-
-// `pixels` is a multiple of 64.
-template <bool kOpaque>
-VELLUMARK_PERMUTE_TARGET void convert_permutes(const uint8_t* src, uint32_t* out, size_t pixels,
-                                               const ByteTables& tables) {
-    const ComponentTable red = load_table(tables.component[0]);
-    const ComponentTable green = load_table(tables.component[1]);
-    const ComponentTable blue = load_table(tables.component[2]);
-    const ComponentTable alpha = load_table(tables.component[kOpaque ? 2 : 3]);
-    const __m512i order = _mm512_load_si512(kPermuteOrder.bytes);
-    const __m512i opaque = _mm512_set1_epi8(-1);
-    for (size_t x = 0; x < pixels; x += 64) {
-        const __m512i index =
-            _mm512_maskz_permutexvar_epi8(~0ull, order, _mm512_loadu_si512(src + x));
-        const __mmask64 upper = _mm512_movepi8_mask(index);
-        const __m512i r = look_up(red, index, upper);
-        const __m512i g = look_up(green, index, upper);
-        const __m512i b = look_up(blue, index, upper);
-        const __m512i a = kOpaque ? opaque : look_up(alpha, index, upper);
-        const __m512i rg_low = _mm512_unpacklo_epi8(r, g), rg_high = _mm512_unpackhi_epi8(r, g);
-        const __m512i ba_low = _mm512_unpacklo_epi8(b, a), ba_high = _mm512_unpackhi_epi8(b, a);
-        _mm512_storeu_si512(out + x, _mm512_unpacklo_epi16(rg_low, ba_low));
-        _mm512_storeu_si512(out + x + 16, _mm512_unpackhi_epi16(rg_low, ba_low));
-        _mm512_storeu_si512(out + x + 32, _mm512_unpacklo_epi16(rg_high, ba_high));
-        _mm512_storeu_si512(out + x + 48, _mm512_unpackhi_epi16(rg_high, ba_high));
-    }
-}
-
-bool byte_permutes_available() {
-    static const bool available = __builtin_cpu_supports("avx512f") &&
-                                  __builtin_cpu_supports("avx512bw") &&
-                                  __builtin_cpu_supports("avx512vbmi");
-    return available;
-}
-#endif
-
-void render_graphics(const platform::Vga& vga, Frame* frame) {
-    frame->width = 640;
-    frame->height = vga.graphics_lines;
-    frame->pixels.resize(static_cast<size_t>(frame->width) * frame->height);
-    uint32_t* out = frame->pixels.data();
+// Rows first .. end - 1 of the graphics screen. The interleaved planes hold
+// the pixels in screen order, row after row; a 480-line screen goes on
+// beyond the 64 KB the CPU's window reaches.
+void graphics_rows(const platform::Vga& vga, int first, int end, Frame* frame) {
+    uint32_t* out = frame->pixels.data() + static_cast<size_t>(first) * 640;
+    const size_t pixels = static_cast<size_t>(end - first) * 640;
     if (vga.screen_off()) {
-        std::fill(frame->pixels.begin(), frame->pixels.end(), rgb(0, 0, 0));
+        std::fill(out, out + pixels, rgb(0, 0, 0));
         return;
     }
-#ifdef VELLUMARK_BYTE_PERMUTES
-    const bool permutes = byte_permutes_available();
-    ByteTables tables;
-    if (permutes) split_dac(vga.dac.rgba, &tables);
-#endif
-    // The interleaved planes hold the pixels in screen order, row after row;
-    // a 480-line screen goes on beyond the 64 KB the CPU's window reaches.
-    const uint8_t* src = vga.vram.data();
-    const size_t pixels = static_cast<size_t>(frame->height) * 640;
-#ifdef VELLUMARK_BYTE_PERMUTES
-    if (permutes && tables.opaque)
-        convert_permutes<true>(src, out, pixels, tables);
-    else if (permutes)
-        convert_permutes<false>(src, out, pixels, tables);
-    else
-#endif
-        convert(src, out, pixels, vga.dac.rgba);
+    convert_pixels(vga.vram.data() + static_cast<size_t>(first) * 640, out, pixels, vga.dac.rgba);
 }
 
-void render_text(const platform::Machine& m, const TextLook& look, Frame* frame) {
+// Text row `row` of the active page: 16 lines of the frame.
+void text_row(const platform::Machine& m, const TextLook& look, int row, Frame* frame) {
     const int cw = look.cell_width;
-    frame->width = 80 * cw;
-    frame->height = 400;
-    frame->pixels.resize(static_cast<size_t>(frame->width) * frame->height);
     const int page = m.video.active_page;
     const uint16_t cursor = m.video.cursor[page];
     const int cursor_row = cursor >> 8, cursor_col = cursor & 0xFF;
@@ -153,27 +52,33 @@ void render_text(const platform::Machine& m, const TextLook& look, Frame* frame)
         cursor_end = cursor_end * 2;
     }
     const bool cursor_hidden = (m.video.cursor_shape & 0x2000) != 0;
-    for (int row = 0; row < 25; ++row)
-        for (int col = 0; col < 80; ++col) {
-            const uint8_t ch = platform::text_cell_char(m, page, col, row);
-            const uint8_t attr = platform::text_cell_attr(m, page, col, row);
-            const uint32_t bg = text_colours[(attr >> 4) & 7];
-            const bool blanked = (attr & 0x80) && !look.blink_on;
-            const uint32_t fg = blanked ? bg : text_colours[attr & 15];
-            const bool line_drawing = ch >= 0xC0 && ch <= 0xDF;
-            for (int y = 0; y < 16; ++y) {
-                uint32_t* out =
-                    &frame->pixels[static_cast<size_t>(row * 16 + y) * frame->width + col * cw];
-                const uint8_t bits = cp437_font[ch][y];
-                for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
-                // The ninth column repeats the eighth for the line-drawing codes.
-                if (cw == 9) out[8] = (line_drawing && (bits & 1)) ? fg : bg;
-                const bool cursor_line = look.cursor_on && !cursor_hidden && row == cursor_row &&
-                                         col == cursor_col && y >= cursor_start && y <= cursor_end;
-                if (cursor_line)
-                    for (int x = 0; x < cw; ++x) out[x] = fg;
-            }
+    for (int col = 0; col < 80; ++col) {
+        const uint8_t ch = platform::text_cell_char(m, page, col, row);
+        const uint8_t attr = platform::text_cell_attr(m, page, col, row);
+        const uint32_t bg = text_colours[(attr >> 4) & 7];
+        const bool blanked = (attr & 0x80) && !look.blink_on;
+        const uint32_t fg = blanked ? bg : text_colours[attr & 15];
+        const bool line_drawing = ch >= 0xC0 && ch <= 0xDF;
+        for (int y = 0; y < kCellHeight; ++y) {
+            uint32_t* out =
+                &frame
+                     ->pixels[static_cast<size_t>(row * kCellHeight + y) * frame->width + col * cw];
+            const uint8_t bits = cp437_font[ch][y];
+            for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
+            // The ninth column repeats the eighth for the line-drawing codes.
+            if (cw == 9) out[8] = (line_drawing && (bits & 1)) ? fg : bg;
+            const bool cursor_line = look.cursor_on && !cursor_hidden && row == cursor_row &&
+                                     col == cursor_col && y >= cursor_start && y <= cursor_end;
+            if (cursor_line)
+                for (int x = 0; x < cw; ++x) out[x] = fg;
         }
+    }
+}
+
+void size_frame(const platform::Machine& m, const TextLook& look, Frame* frame) {
+    frame->width = frame_width(m, look);
+    frame->height = frame_height(m);
+    frame->pixels.resize(static_cast<size_t>(frame->width) * frame->height);
 }
 
 } // namespace
@@ -186,10 +91,35 @@ const uint32_t text_colours[16] = {
 };
 
 void render(const platform::Machine& m, const TextLook& look, Frame* frame) {
+    size_frame(m, look, frame);
     if (m.vga.display == platform::Display::graphics)
-        render_graphics(m.vga, frame);
+        graphics_rows(m.vga, 0, frame->height, frame);
     else
-        render_text(m, look, frame);
+        for (int row = 0; row < kTextRows; ++row) text_row(m, look, row, frame);
+}
+
+void render_rows(const platform::Machine& m, const TextLook& look, platform::DirtyRows* rows,
+                 Frame* frame) {
+    if (frame->width != frame_width(m, look) || frame->height != frame_height(m)) {
+        render(m, look, frame);
+        rows->mark_all();
+        return;
+    }
+    const bool graphics = m.vga.display == platform::Display::graphics;
+    int first = 0, end = 0;
+    for (int from = 0; rows->next_run(from, frame->height, &first, &end); from = end) {
+        if (graphics) {
+            graphics_rows(m.vga, first, end, frame);
+            continue;
+        }
+        // Whole text rows: the run grows to the cells' edges.
+        first = first / kCellHeight;
+        end = (end + kCellHeight - 1) / kCellHeight;
+        for (int row = first; row < end; ++row) text_row(m, look, row, frame);
+        first *= kCellHeight;
+        end *= kCellHeight;
+        rows->mark_range(first, end);
+    }
 }
 
 } // namespace host

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "app/app.h"
 #include "host/host.h"
@@ -94,6 +96,16 @@ class WindowHost final : public platform::Host {
         close_display(&display_);
         // DOS wrote standard output into the screen: show it on the terminal.
         if (m && how == Ending::program && isatty(STDOUT_FILENO)) print_text_screen(*m);
+        // The program ends with 1 or 2 when a data file cannot be opened
+        // (or memory runs out): say where DOS looked for it.
+        if (m && how == Ending::program && (status == 1 || status == 2)) {
+            std::error_code error;
+            const auto folder = std::filesystem::absolute(m->dos.current_directory, error);
+            std::fprintf(stderr,
+                         "vellumark: the program ended with status %d; DOS's current directory "
+                         "was the host folder %s\n",
+                         status, folder.c_str());
+        }
         std::fflush(stdout);
         std::_Exit(status);
     }

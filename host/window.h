@@ -132,8 +132,17 @@ void screenshot_aspect(Size frame, Aspect aspect, int* aspect_x, int* aspect_y);
 // one past the highest present (0001 in an empty or missing folder).
 std::string next_screenshot_path(const std::string& folder);
 
+// `frame` scaled to `height` lines as the window shows it: each line of the
+// result is the mean of the frame's lines under it, weighted by how much of
+// it each covers, so a line that lies within one line of the frame keeps its
+// colours exactly.
+Frame stretched_lines(const Frame& frame, int height);
+
 // Renders the display with `look` and saves it as the next screenshot in
-// `folder`, made if missing; gives the notice that says what became of it.
+// `folder`, made if missing: the exact frame with its pixel aspect, and in
+// the 4:3 setting, for a frame of another shape, beside it the picture at
+// 4:3 as the window shows it (vellumark-NNNN-4x3.png, square pixels). Gives
+// the notice that says what became of them.
 std::string save_screenshot(const platform::Machine& m, const TextLook& look, Aspect aspect,
                             const std::string& folder);
 

@@ -9,12 +9,14 @@
 //   AL = 1: the CPU is older than a 386; AL = 2: the CPU runs in
 //   virtual-8086 mode under a monitor (an expanded-memory manager, a
 //   multitasking system's DOS box), where the limits cannot be raised.
-//   Every register but AX is kept, the upper half of EAX too; the flags are
-//   not (the interrupt flag is as it was on entry).
+//   Every register but AX is kept, the upper half of EAX too, and FLAGS
+//   (the interrupt flag included) come back as they were.
 //
 // Until the CPU is known to be a 286 or better only 8086 instructions run,
 // and nothing privileged runs before SMSW (which every mode allows) has
-// shown that the CPU is in real mode, so a monitor sees no trap from us.
+// shown that the CPU is in real mode: under a monitor the routine runs only
+// PUSHF and POPF (which a monitor emulates when IOPL is below 3), moves,
+// tests and jumps, so it cannot fault or hang there.
 // A20 is the caller's concern: the limits do not depend on it.
 //
 // Two builds for the boot-image tests, which show that their checks can

@@ -12,35 +12,32 @@ constexpr uint32_t kRowOffsets = 160; // one row of the unchained 640-pixel scre
 constexpr uint32_t kMarksPerRow = kRowOffsets / kMarkOffsets;
 static_assert(kRowOffsets % kMarkOffsets == 0, "a row is a whole number of marks");
 
-// A row of the graphics screen for each set mark, reading the marks eight
-// at a time: the screen at rest has none.
-void graphics_rows(const Vga& vga, const PlaneByte* marks, DirtyRows* rows) {
+// A row of the graphics screen for each set mark, reading the marks 64 at
+// a time: the screen at rest has none. Gives whether any was set.
+bool graphics_rows(const Vga& vga, const PlaneByte* marks, DirtyRows* rows) {
     const uint32_t shown = static_cast<uint32_t>(vga.graphics_lines) * kMarksPerRow;
     const uint32_t end = shown < kMarkCount ? shown : kMarkCount;
-    for (uint32_t at = 0; at < end; at += 8) {
-        uint64_t word;
-        std::memcpy(&word, marks + at, 8);
-        while (word != 0) {
-            const uint32_t mark = at + static_cast<uint32_t>(std::countr_zero(word)) / 8;
-            if (mark < end) rows->mark(static_cast<int>(mark / kMarksPerRow));
-            word &= word - 1;
-        }
+    bool any = false;
+    for (uint32_t chunk = 0; chunk < kMarkCount; chunk += 64) {
+        uint64_t words[8], all = 0;
+        std::memcpy(words, marks + chunk, sizeof words);
+        for (uint64_t w : words) all |= w;
+        if (all == 0) continue;
+        any = true;
+        for (uint32_t i = 0; i < 8; ++i)
+            for (uint64_t word = words[i]; word != 0; word &= word - 1) {
+                const uint32_t mark =
+                    chunk + 8 * i + static_cast<uint32_t>(std::countr_zero(word)) / 8;
+                if (mark < end) rows->mark(static_cast<int>(mark / kMarksPerRow));
+            }
     }
+    return any;
 }
 
 void text_rows(const Machine& m, DirtyRows* rows) {
     const uint32_t marks = m.vga.text_marks[m.video.active_page & 7];
     for (int row = 0; row < kTextRows; ++row)
         if (marks & (1u << row)) rows->mark_range(row * kTextRowPixels, (row + 1) * kTextRowPixels);
-}
-
-bool any_mark(const PlaneByte* marks, size_t count) {
-    for (size_t at = 0; at < count; at += 8) {
-        uint64_t word;
-        std::memcpy(&word, marks + at, 8);
-        if (word != 0) return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -51,16 +48,17 @@ DirtyRows take_dirty_rows(Machine& m) {
     // Only the attached machine has marks; attach() makes the generations
     // of the machine it attaches and of the one it detaches new.
     const bool attached_here = detail::a000_owner == &vga.window;
+    DirtyRows stored;
+    const bool any_stored = attached_here && graphics_rows(vga, detail::a000_marks, &stored);
     if (vga.generation != vga.marks_generation) {
         rows.mark_all();
         vga.marks_generation = vga.generation;
     } else if (attached_here && vga.display == Display::graphics) {
-        graphics_rows(vga, detail::a000_marks, &rows);
+        rows = stored;
     } else if (attached_here) {
         text_rows(m, &rows);
     }
-    if (attached_here && any_mark(detail::a000_marks, kMarkCount))
-        std::memset(detail::a000_marks, 0, kMarkCount);
+    if (any_stored) std::memset(detail::a000_marks, 0, kMarkCount);
     std::memset(vga.text_marks, 0, sizeof vga.text_marks);
     return rows;
 }

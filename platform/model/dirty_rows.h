@@ -29,7 +29,11 @@ struct DirtyRows {
     // How many of the rows 0 .. rows - 1 are marked.
     int count(int rows) const {
         int n = 0;
-        for (int row = 0; row < rows; ++row) n += test(row);
+        for (int i = 0; i * 64 < rows; ++i) {
+            const int left = rows - i * 64;
+            const uint64_t in = left >= 64 ? ~0ull : (1ull << left) - 1;
+            n += std::popcount(bits[i] & in);
+        }
         return n;
     }
     DirtyRows& operator|=(const DirtyRows& other) {

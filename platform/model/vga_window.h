@@ -42,10 +42,15 @@ constexpr uint32_t kMarkCount = 0x10000u >> kMarkShift; // 2,048 for the 64 KB w
 
 namespace detail {
 // The attached machine's marks, at a fixed address so that a store needs
-// no pointer to reach them. Sets the mark of `offset`; a mark already set
-// is only read, which keeps the stores' own write traffic what it was.
+// no pointer to reach them. mark() sets the mark of `offset`; mark_once()
+// only reads a mark already set, which costs a load but no second store
+// (measured: the better of the two for the merged stores, the worse for
+// the single-plane ones).
 extern PlaneByte a000_marks[kMarkCount];
 inline void mark(uint32_t offset) {
+    a000_marks[offset >> kMarkShift] = 1;
+}
+inline void mark_once(uint32_t offset) {
     PlaneByte& m = a000_marks[offset >> kMarkShift];
     if (!m) m = 1;
 }
@@ -115,7 +120,7 @@ inline void a000_store8(uint16_t offset, uint8_t value) {
     if (!planes) return detail::a000_store8_slow(offset, value);
     PlaneByte* cell = planes + size_t{o} * 4;
     detail::store32(cell, detail::masked_cell(detail::load32(cell), value, w.write_mask));
-    detail::mark(o);
+    detail::mark_once(o);
 }
 
 inline void a000_store32(uint16_t offset, uint32_t value) {

@@ -223,7 +223,6 @@ class Session:
             return out.split()[0] if out.split() else None
 
         self.window = wait_for(20, find, "DOSBox's window")
-        self._xdotool("windowfocus", "--sync", self.window, check=False)
         self._wait_for_keyboard()
 
     def close(self):
@@ -246,10 +245,19 @@ class Session:
     def keys(self, *names):
         """X key names: Return, Escape, Down, ctrl+F5 ..."""
         # To the focused window: xdotool's --window sends synthetic events,
-        # which DOSBox ignores.
+        # which DOSBox ignores. A mode change that resizes the window can
+        # leave no window focused (there is no window manager), so the focus
+        # is set again first.
         for name in names:
+            self._focus()
             self._xdotool("key", name)
             time.sleep(0.1)
+
+    def _focus(self):
+        found = self._xdotool("search", "--class", "dosbox", check=False).split()
+        if found:
+            self.window = found[0]
+        self._xdotool("windowfocus", "--sync", self.window, check=False)
 
     def pointer_to(self, x, y):
         """Puts the X pointer at (x, y) of the window."""
@@ -275,8 +283,18 @@ class Session:
                            if n.endswith(".png"))
             return added[-1] if added else None
 
-        self.keys("ctrl+F5")
-        name = wait_for(10, new_file, "a Ctrl+F5 screenshot")
+        # A key that comes while DOSBox changes the window is lost: Ctrl+F5
+        # goes again if no screenshot comes.
+        for attempt in range(3):
+            self.keys("ctrl+F5")
+            name = wait_for_quietly(3, new_file)
+            if name:
+                break
+        else:
+            raise Failure("no screenshot after Ctrl+F5, sent 3 times")
+        if attempt:
+            time.sleep(1)  # an earlier Ctrl+F5 may still come: the newest counts
+            name = new_file()
         path = os.path.join(self.captures, name)
         # The file is complete once it decodes.
         picture = wait_for(5, lambda: self._try_read(path), f"{path} to be complete")

@@ -17,11 +17,13 @@ xdotool is missing.
 import argparse
 import os
 import pty
+import random
 import re
 import shutil
 import signal
 import subprocess
 import sys
+import time
 
 import dosbox
 import pngio
@@ -30,15 +32,33 @@ import text_screen
 # Within CTest's limit of 120 s for the test.
 CASE_SECONDS = 100
 
+# Screenshots of a text screen to find one without the blinking cursor.
+TEXT_SCREENSHOTS = 20
+
 KEY_NAMES = {"enter": "Return", "esc": "Escape", "down": "Down", "up": "Up"}
 
+# Damaged data files: the file, the offset, the bytes written there.
+DAMAGES = {
+    "damaged font": ("FONT37.FNT", 0, b"\0\0"),  # glyphs 0 pixels wide
+    "damaged pointer": ("MOUSE.DAT", 4, b"\x09"),  # 9 images, at most 4: status 2
+}
+
+# Cards whose mode call DOSBox's S3 BIOS refuses, one of each kind of call:
+# 005Eh (card 1), 0070h with BX = 0014h (card 9), 6F05h with BX = 0066h
+# (card 11), VESA 4F02h with BX = 0201h (card 15).
+REFUSED_CARDS = [1, 9, 11, 15]
+
 # The pointer's path for the mouse case: the X pointer waits at POINTER_START
-# of the window while the editor comes up, then moves by POINTER_MOVE, which
-# keeps it inside the 640x400 window. On the harness the same motion is
-# counted as mickeys: from the editor's starting place (100, 100) it
-# reaches LOAD RAW of the PICTURE panel.
+# of the window while the editor comes up, then moves by each CLICKS entry
+# in turn and clicks; the path stays inside the 640x400 window. On the
+# harness the same motion counts as mickeys, from the editor's starting
+# place (100, 100) of its pointer.
 POINTER_START = (300, 60)
-POINTER_MOVE = (-51, 278)
+CLICKS = [  # the button, the motion to it
+    ("LOAD RAW of the PICTURE panel", -51, 278),
+    ("the line tool", 50, -103),
+    ("HELP", -81, 43),
+]
 
 
 class Stopped(Exception):
@@ -81,16 +101,18 @@ class Case:
     # ---- the two machines ----------------------------------------------------
     def prepare(self, folder, data="whole"):
         """The program's files as both machines see them: DATA whole,
-        missing, or with a damaged font."""
+        missing, or with one of DAMAGES."""
         os.makedirs(folder, exist_ok=True)
         if data == "missing":
             return
         shutil.copytree(os.path.join(self.args.dos_dir, "DATA"), os.path.join(folder, "DATA"))
-        if data == "damaged font":
-            path = os.path.join(folder, "DATA", "FONT37.FNT")
-            font = bytearray(open(path, "rb").read())
-            font[0:2] = b"\0\0"  # glyphs 0 pixels wide
-            open(path, "wb").write(font)
+        damage = DAMAGES.get(data)
+        if damage:
+            name, offset, value = damage
+            path = os.path.join(folder, "DATA", name)
+            contents = bytearray(open(path, "rb").read())
+            contents[offset:offset + len(value)] = value
+            open(path, "wb").write(contents)
 
     def harness(self, steps, data="whole", options=(), name="harness", terminal=False):
         """Runs the harness's script `steps` in work/NAME; returns
@@ -191,10 +213,13 @@ class Case:
         glyphs = self.glyphs()
         expected = text_screen.draw(page, glyphs)
         best = None
-        for _ in range(12):
+        for attempt in range(TEXT_SCREENSHOTS):
+            if attempt:
+                time.sleep(random.uniform(0.02, 0.12))  # no fixed beat against the blinking
             _, shot = session.screenshot()
             if shot == expected:
-                print(f"ok: {what}: all 2,000 cells equal (characters and colours)")
+                print(f"ok: {what}: all 2,000 cells equal (characters and colours; "
+                      f"screenshot {attempt + 1})")
                 return
             cells = (text_screen.differing_cells(shot, expected)
                      if (shot.width, shot.height) == (expected.width, expected.height) else None)
@@ -279,19 +304,22 @@ class Case:
     def editor_redirected(self):
         self.redirected(["enter", "esc"], what="after ESC in the editor")
 
-    def refused_card(self):
-        """S3 (640x480), card 15: DOSBox's S3 BIOS refuses its mode call, so
-        the program runs on in text mode; ESC ends it as on the harness."""
+    def refused_card(self, card):
+        """A card whose mode call DOSBox's S3 BIOS refuses (see
+        REFUSED_CARDS): the program runs on without a picture, and ESC
+        ends it with the harness's output and status."""
         def no_picture(shot):
             lit = [i // 3 for i in range(0, len(shot.rgb), 3) if shot.rgb[i:i + 3] != b"\0\0\0"]
             if lit:
                 x, y = lit[0] % shot.width, lit[0] // shot.width
-                self.fail(f"DOSBox shows a picture on card 15: pixel ({x}, {y}) is "
+                self.fail(f"DOSBox shows a picture on card {card}: pixel ({x}, {y}) is "
                           f"{shot.pixel(x, y)}, not black")
             else:
-                print(f"ok: no picture on card 15 ({shot.width}x{shot.height}, all black)")
+                print(f"ok: no picture on card {card} ({shot.width}x{shot.height}, all black)")
 
-        self.redirected(["down"] * 10 + ["enter", "esc"], what="after ESC on card 15",
+        # The menu's bar starts on card 5.
+        moves = ["down"] * (card - 5) if card >= 5 else ["up"] * (5 - card)
+        self.redirected(moves + ["enter", "esc"], what=f"after ESC on card {card}",
                         after_enter=no_picture)
 
     def no_data(self):
@@ -299,6 +327,9 @@ class Case:
 
     def damaged_font(self):
         self.redirected(["enter"], data="damaged font", what="with a damaged font")
+
+    def damaged_pointer(self):
+        self.redirected(["enter"], data="damaged pointer", what="with damaged pointer images")
 
     def editor(self, card_keys=(), name="editor", size=(640, 400)):
         """The editor's screen after Enter (with the card chosen by
@@ -325,31 +356,40 @@ class Case:
         self.editor(card_keys=["down"], name="editor-640x480", size=(640, 480))
 
     def mouse(self):
-        """Relative pointer motion and a held click through DOSBox's mouse
-        driver: the screen after the click equals the harness's after the
-        same motion."""
-        dx, dy = POINTER_MOVE
-        steps = ["key enter", "passes 2", "capture before.png", f"move {dx} {dy}", "passes 2",
-                 "press left", "passes 2", "release left", "passes 2", "capture clicked.png",
-                 "key esc"]
-        status, _, folder = self.harness(steps, terminal=True)
-        before = pngio.read_png(os.path.join(folder, "before.png"))
-        expected = pngio.read_png(os.path.join(folder, "clicked.png"))
-        if before == expected:
-            self.fail("the harness's click changes nothing on the screen: the case would "
-                      "prove nothing")
+        """Relative pointer motion and held clicks through DOSBox's mouse
+        driver: the screen after each motion and after each click equals
+        the harness's after the same motion."""
+        steps = ["key enter", "passes 2", "capture before.png"]
+        for n, (_, dx, dy) in enumerate(CLICKS):
+            steps += [f"move {dx} {dy}", "passes 2", f"capture moved-{n}.png", "press left",
+                      "passes 2", "release left", "passes 2", f"capture clicked-{n}.png"]
+        status, _, folder = self.harness(steps + ["key esc"], terminal=True)
+
+        def harness_picture(name):
+            return pngio.read_png(os.path.join(folder, name))
+
+        before = harness_picture("before.png")
         with self.dosbox() as session:
             session.stable_screenshot(what="the menu")
             session.pointer_to(*POINTER_START)
             session.keys("Return")
             session.stable_screenshot(settle=1.5, done=lambda p: p == before, what="the editor")
-            session.pointer_by(dx, dy)
-            session.stable_screenshot(settle=0.5, what="the screen after the motion")
-            session.click()
-            _, shot = session.stable_screenshot(settle=1.0, done=lambda p: p == expected,
-                                                what="the screen after the click")
-            self.check_picture("the screen after the motion and the click", shot, expected,
-                               "mouse")
+            for n, (button, dx, dy) in enumerate(CLICKS):
+                moved, clicked = harness_picture(f"moved-{n}.png"), harness_picture(
+                    f"clicked-{n}.png")
+                if moved == clicked:
+                    self.fail(f"the harness's click on {button} changes nothing on the "
+                              "screen: the check would prove nothing")
+                session.pointer_by(dx, dy)
+                _, shot = session.stable_screenshot(settle=1.0, done=lambda p: p == moved,
+                                                    what=f"the screen after the motion to {button}")
+                self.check_picture(f"the screen after the motion to {button}", shot, moved,
+                                   f"mouse-moved-{n}")
+                session.click()
+                _, shot = session.stable_screenshot(settle=1.0, done=lambda p: p == clicked,
+                                                    what=f"the screen after the click on {button}")
+                self.check_picture(f"the screen after the click on {button}", shot, clicked,
+                                   f"mouse-clicked-{n}")
             session.keys("Escape")
             self.check_equal("status after ESC", session.status(), status)
             session.release()
@@ -385,9 +425,11 @@ CASES = {
     "editor": Case.editor,
     "editor-640x480": Case.editor_640x480,
     "editor-redirected": Case.editor_redirected,
-    "refused-card": Case.refused_card,
+    **{f"refused-card-{card}": (lambda case, card=card: case.refused_card(card))
+       for card in REFUSED_CARDS},
     "no-data": Case.no_data,
     "damaged-font": Case.damaged_font,
+    "damaged-pointer": Case.damaged_pointer,
     "mouse": Case.mouse,
     "out-of-memory": Case.out_of_memory,
 }

@@ -81,10 +81,10 @@ def describe_cell(picture, col, row, glyphs):
     colours = sorted({bytes(p) for line in pixels for p in line})
     names = [TEXT_COLOURS.index(tuple(c)) if tuple(c) in TEXT_COLOURS else tuple(c)
              for c in colours]
-    matches = []
-    for fg in colours:
-        rows = bytes(sum(0x80 >> x for x in range(CELL_W) if line[x] == fg) for line in pixels)
-        matches += [f"{code:02X}h" for code in range(256) if glyphs[code] == rows]
+    # Each colour as the foreground, and (for a cell of one colour) none.
+    patterns = [bytes(sum(0x80 >> x for x in range(CELL_W) if line[x] == fg) for line in pixels)
+                for fg in colours] + ([bytes(CELL_H)] if len(colours) == 1 else [])
+    matches = [f"{code:02X}h" for rows in patterns for code in range(256) if glyphs[code] == rows]
     return f"colours {names}, the glyph of {', '.join(sorted(set(matches))) or 'no character'}"
 
 

@@ -58,6 +58,19 @@ help_area=(0 20 200 30)
 script -qec "$vellumark" terminal.txt >/dev/null </dev/null &
 pid=$!
 
+# Waits for the run just started ($pid) to end with status $1; $2 says which.
+expect_exit() {
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq "$1" ] || fail "exit status $status, not $1, $2"
+}
+# Waits for the window of the run just started and gives it the focus.
+focus_window() {
+  wait_for 30 find_window || fail "no window appeared $1"
+  xdotool windowfocus "$window"
+}
+
 window=
 find_window() { window=$(xdotool search --name '^Vellumark' 2>/dev/null | head -1) && [ -n "$window" ]; }
 wait_for 30 find_window || fail "no window appeared"
@@ -69,7 +82,7 @@ xdotool windowfocus "$window"
 shopt -s nullglob
 shot=
 screenshot() {
-  local files=(screenshots/vellumark-*.png)
+  local files=(screenshots/vellumark-????.png)
   shot=screenshots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
   xdotool key ctrl+F5
   saved() { xdotool getwindowname "$window" | grep -qF "saved $shot"; }
@@ -84,9 +97,16 @@ editor_shown() {
 screenshot
 info=$("$png_region" info "$shot")
 [ "$info" = "720 400 27 20" ] || fail "the menu's screenshot is '$info', not 720x400 at 20:27"
+# Beside it, the picture at 4:3 with square pixels, as the window shows it.
+copy=${shot%.png}-4x3.png
+[ "$("$png_region" info "$copy")" = "720 540 0 0" ] || fail "the menu's 4:3 copy $copy is not 720x540"
+xdotool getwindowname "$window" | grep -qxF "Vellumark - saved $shot and its 4:3 copy" ||
+  fail "the title does not name the screenshot: $(xdotool getwindowname "$window")"
 
 xdotool key Return
 wait_for 30 editor_shown || fail "the editor did not come up (last screenshot: $info)"
+[ "$("$png_region" info "${shot%.png}-4x3.png")" = "640 480 0 0" ] ||
+  fail "the editor's 4:3 copy is not 640x480"
 if "$png_region" same "$shot" harness.png "${help_area[@]}" >/dev/null; then
   fail "the help line shows before any click: the comparison would prove nothing"
 fi
@@ -109,10 +129,7 @@ wait_for 15 help_shown ||
   fail "the help line differs from the harness's: $("$png_region" same "$shot" harness.png "${help_area[@]}")"
 
 xdotool key Escape
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+expect_exit 0 "after ESC in the editor"
 grep -q "This program HASN'T been developed yet!" terminal.txt ||
   fail "no farewell notice on the terminal"
 grep -q -- "-= Vellumark v0.1 =-" terminal.txt || fail "no title line on the terminal"
@@ -120,8 +137,7 @@ grep -q -- "-= Vellumark v0.1 =-" terminal.txt || fail "no title line on the ter
 # ---- standard output redirected; the 640x480 card ------------------------------
 "$vellumark" >redirected.txt </dev/null &
 pid=$!
-wait_for 30 find_window || fail "no window appeared for the second run"
-xdotool windowfocus "$window"
+focus_window "for the second run"
 # Down moves the menu's bar from VESA to "VESA (640x480)".
 xdotool key Down Return
 editor_480() {
@@ -131,10 +147,7 @@ editor_480() {
 }
 wait_for 30 editor_480 || fail "no 640x480 editor after Down and Enter: $("$png_region" info "$shot")"
 xdotool key Escape
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status with standard output redirected"
+expect_exit 0 "with standard output redirected"
 grep -q "This program HASN'T been developed yet!" redirected.txt ||
   fail "no farewell notice in the redirected output"
 if grep -q $'\e\\[' redirected.txt; then fail "the screen was printed into a redirected output"; fi
@@ -149,9 +162,31 @@ grep -qxF "vellumark: a window at --scale 3 would not fit the desktop's usable 1
   fail "no word of the smaller scale on standard error: $(cat scale.txt)"
 xdotool windowfocus "$window"
 xdotool key Escape
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status after ESC in the menu"
+expect_exit 0 "after ESC in the menu"
+
+# ---- DOS's current directory ---------------------------------------------------
+# From a folder without DATA, DOS starts in the program's own folder, whose
+# DATA the build made: the editor comes up.
+mkdir empty
+cd empty
+"$vellumark" >/dev/null 2>&1 </dev/null &
+pid=$!
+focus_window "from a folder without DATA"
+xdotool key Return
+wait_for 30 editor_shown || fail "no editor from a folder without DATA (last screenshot: $shot)"
+xdotool key Escape
+expect_exit 0 "from a folder without DATA"
+rm -rf screenshots
+cd ..
+
+# --dos-dir names a folder without DATA: the font is missing, and standard
+# error says where DOS was.
+"$vellumark" --dos-dir "$work/empty" >/dev/null 2>missing.txt </dev/null &
+pid=$!
+focus_window "with --dos-dir"
+xdotool key Return
+expect_exit 1 "without the font"
+grep -qxF "vellumark: the program ended with status 1; DOS's current directory was the host folder $work/empty" missing.txt ||
+  fail "standard error does not name DOS's folder: $(cat missing.txt)"
 
 echo "window end to end: all checks passed"

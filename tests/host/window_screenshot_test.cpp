@@ -99,4 +99,54 @@ TEST_F(ScreenshotFolder, TheFileRecordsPixelsTallerThanWide) {
     EXPECT_EQ(per_y, 5u);
 }
 
+TEST(WindowScreenshot, LinesStretchByTheShareOfEachLineTheyCover) {
+    // Five grey lines to six: 5/6 of a line each, so the first and the last
+    // lie within one line and the others mix two.
+    host::Frame frame;
+    frame.width = 2;
+    frame.height = 5;
+    for (uint32_t level : {0u, 50u, 100u, 150u, 200u})
+        for (int x = 0; x < 2; ++x) frame.pixels.push_back(0xFF000000u | level * 0x010101u);
+    const host::Frame out = host::stretched_lines(frame, 6);
+    ASSERT_EQ(out.width, 2);
+    ASSERT_EQ(out.height, 6);
+    const uint32_t expected[] = {0, 40, 80, 120, 160, 200};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(out.pixels[y * 2 + x], 0xFF000000u | expected[y] * 0x010101u)
+                << "line " << y << ", column " << x;
+}
+
+// The width and height of a PNG file, or 0 x 0.
+host::Size png_size(const fs::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    host::Size size;
+    if (!setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_read_info(png, info);
+        size = {static_cast<int>(png_get_image_width(png, info)),
+                static_cast<int>(png_get_image_height(png, info))};
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return size;
+}
+
+TEST_F(ScreenshotFolder, TheFourByThreeSettingSavesACorrectedCopyBeside) {
+    platform::Machine machine; // text mode: 720x400, shown at 720x540
+    const host::TextLook look{9, true, false};
+    const std::string shots = (folder / "screenshots").string();
+    EXPECT_EQ(host::save_screenshot(machine, look, host::Aspect::four_by_three, shots),
+              "saved " + shots + "/vellumark-0001.png and its 4:3 copy");
+    EXPECT_EQ(png_size(folder / "screenshots/vellumark-0001.png"), (host::Size{720, 400}));
+    EXPECT_EQ(png_size(folder / "screenshots/vellumark-0001-4x3.png"), (host::Size{720, 540}));
+    // The copy does not count in the numbering; square pixels need none.
+    EXPECT_EQ(host::save_screenshot(machine, look, host::Aspect::square, shots),
+              "saved " + shots + "/vellumark-0002.png");
+    EXPECT_FALSE(fs::exists(folder / "screenshots/vellumark-0002-4x3.png"));
+}
+
 } // namespace

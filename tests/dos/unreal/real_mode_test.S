@@ -4,7 +4,7 @@
 // the routine, and reports on port E9h:
 //   "boot"                 the test started
 //   "kept"                 every register but AX, the upper half of EAX
-//                          and the interrupt flag came back as they were
+//                          and FLAGS (interrupts on) came back as they were
 //   "al=N"                 the routine's result
 //   "above 64K: ok"        a dword written through DS at linear 110000h,
 //                          with EBX = 110000h, reads back through ES, FS
@@ -59,6 +59,8 @@ test:
         movl    $0x44444444, %esi
         movl    $0x55555555, %edi
         movl    $0x66666666, %ebp
+        pushfw                          // the flags it must give back
+        popw    flags_before
         lcallw  $0x1000, $far_call
         movb    %al, result
         pushfw
@@ -96,8 +98,11 @@ test:
         movw    %gs, %ax
         cmpw    $0x3000, %ax
         jne     .Lchanged
-        testw   $0x0200, flags_after
+        testw   $0x0200, flags_after    // interrupts were on, and still are
         jz      .Lchanged
+        movw    flags_after, %ax
+        cmpw    flags_before, %ax
+        jne     .Lchanged
         movw    $msg_kept, %si
         jmp     .Lreport
 .Lchanged:
@@ -169,4 +174,5 @@ msg_fault_gp:   .asciz "fault 0D\n"
         .section .bss.boot, "aw", @nobits
 result:         .byte 0
         .p2align 1
+flags_before:   .word 0
 flags_after:    .word 0

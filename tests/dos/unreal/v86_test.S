@@ -1,8 +1,9 @@
 // dos_enter_unreal under a virtual-8086 monitor, run by boot.S: the test
 // switches to protected mode, with a GDT, an IDT and a task state segment
 // of its own, and runs the routine in virtual-8086 mode with IOPL 3 (so
-// that PUSHF, POPF, CLI and STI run there without the monitor). Every
-// exception comes back to the monitor. The routine must return AL = 2
+// that PUSHF, POPF, CLI and STI run there without the monitor), or, built
+// with MONITOR_IOPL0, with IOPL 0, where the monitor runs the routine's
+// PUSHF and POPF for it. Every exception comes back to the monitor. The routine must return AL = 2
 // without a privileged instruction; the HLT after its call then faults on
 // purpose. It reports on port E9h:
 //   "boot"                 the test started
@@ -16,7 +17,11 @@
         .set    TSS_SELECTOR, 0x18
         .set    MONITOR_STACK, 0x6000
         .set    V86_STACK, 0x7000
+#ifdef MONITOR_IOPL0
+        .set    V86_FLAGS, 0x00020002   // VM, IOPL 0, interrupts off
+#else
         .set    V86_FLAGS, 0x00023002   // VM, IOPL 3, interrupts off
+#endif
 
         .section .text.test, "ax", @progbits
         .globl  test
@@ -91,27 +96,67 @@ stubs:
         .set    vector, vector + 1
         .endr
 
-// The frame: vector, the error code for #GP, EIP, CS, EFLAGS, and, from
-// virtual-8086 mode, ESP, SS, ES, DS, FS, GS. EAX is still the guest's;
-// DS and ES are null after an exception in virtual-8086 mode.
+// Every exception comes here. The frame, after PUSHAL: the guest's EDI,
+// ESI, EBP, ESP, EBX, EDX, ECX, EAX, then the vector, the error code for
+// #GP, EIP, CS, EFLAGS and, from virtual-8086 mode, ESP, SS, ES, DS, FS,
+// GS. DS and ES are null after an exception in virtual-8086 mode.
+        .set    F_EAX, 28
+        .set    F_VECTOR, 32
+        .set    F_EIP, 40
+        .set    F_CS, 44
+        .set    F_EFLAGS, 48
+        .set    F_ESP, 52
+        .set    F_SS, 56
+        // The flags a guest's POPF may change: CF, PF, AF, ZF, SF, DF, OF.
+        .set    GUEST_FLAGS, 0x0CD5
 monitor:
-        movw    $DATA_SELECTOR, %cx
-        movw    %cx, %ds
-        movw    %cx, %es
-        movl    %eax, guest_eax
-        popl    %ecx                    // the vector
+        pushal
+        movw    $DATA_SELECTOR, %ax
+        movw    %ax, %ds
+        movw    %ax, %es
+        movl    F_VECTOR(%esp), %ecx
         cmpl    $13, %ecx
         jne     .Lunexpected
-        testl   $0x20000, 12(%esp)      // from virtual-8086 mode?
+        testl   $0x20000, F_EFLAGS(%esp) // from virtual-8086 mode?
         jz      .Lunexpected
-        movl    8(%esp), %ebx           // CS * 16 + IP: the faulting address
+        movl    F_CS(%esp), %ebx        // CS * 16 + IP: the faulting address
         shll    $4, %ebx
-        addl    4(%esp), %ebx
+        addl    F_EIP(%esp), %ebx
         cmpl    $v86_done, %ebx
+        je      .Lreturned
+#ifdef MONITOR_IOPL0
+        // With IOPL 0, PUSHF and POPF come here: they run on the guest's
+        // stack with its flags, as a monitor runs them.
+        movl    F_SS(%esp), %edx        // the guest's stack, linear
+        shll    $4, %edx
+        movzwl  F_ESP(%esp), %eax
+        cmpb    $0x9C, (%ebx)
+        je      .Lpushf
+        cmpb    $0x9D, (%ebx)
         jne     .Lin_routine
+        movw    (%edx, %eax), %cx       // POPF
+        addw    $2, F_ESP(%esp)
+        andw    $GUEST_FLAGS, %cx
+        andw    $~GUEST_FLAGS, F_EFLAGS(%esp)
+        orw     %cx, F_EFLAGS(%esp)
+        jmp     .Lresume
+.Lpushf:
+        subw    $2, %ax
+        movw    %ax, F_ESP(%esp)
+        movw    F_EFLAGS(%esp), %cx
+        movw    %cx, (%edx, %eax)
+.Lresume:
+        incw    F_EIP(%esp)             // past the one-byte instruction
+        popal
+        addl    $8, %esp                // the vector and the error code
+        iretl
+#else
+        jmp     .Lin_routine
+#endif
+.Lreturned:
         movl    $msg_al, %esi
         calll   print32
-        movb    guest_eax, %al
+        movb    F_EAX(%esp), %al
         addb    $'0', %al
         outb    %al, $0xE9
         movb    $'\n', %al
@@ -199,4 +244,3 @@ idtr:
         .p2align 3
 idt:            .fill   32 * 8, 1, 0
 tss:            .fill   104, 1, 0
-guest_eax:      .long   0

@@ -1,0 +1,73 @@
+// The host folder DOS starts in: the one named, the working directory when
+// it holds DATA, otherwise (for the window) the program's own folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosDirectory : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vellumark-dos-dir-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        before = fs::current_path();
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        fs::current_path(before);
+        fs::remove_all(folder);
+    }
+    fs::path folder, before;
+};
+
+TEST_F(DosDirectory, TheWindowStartsInTheWorkingDirectoryOnlyWhenItHoldsData) {
+    host::Options window;
+    // This test's own binary is the program here.
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
+    EXPECT_EQ(host::dos_directory(window), program.string());
+    fs::create_directory(folder / "Data"); // DOS's names match in any case
+    EXPECT_EQ(host::dos_directory(window), folder.string());
+    fs::remove(folder / "Data");
+    std::ofstream(folder / "DATA") << "a file, not a folder";
+    EXPECT_EQ(host::dos_directory(window), program.string());
+}
+
+TEST_F(DosDirectory, TheHarnessStaysInTheWorkingDirectoryAndANamedFolderWins) {
+    char arg0[] = "vellumark", option[] = "--dos-dir", value[] = "/srv/pictures";
+    char* argv[] = {arg0, option, value, nullptr};
+    host::Options parsed;
+    int status = -1;
+    ASSERT_TRUE(host::parse_options(3, argv, &parsed, &status));
+    EXPECT_EQ(parsed.dos_dir, "/srv/pictures");
+    host::Options headless;
+    headless.headless = true;
+    EXPECT_EQ(host::dos_directory(headless), ".");
+    host::Options named;
+    named.dos_dir = "/srv/pictures";
+    EXPECT_EQ(host::dos_directory(named), "/srv/pictures");
+    named.headless = true;
+    EXPECT_EQ(host::dos_directory(named), "/srv/pictures");
+}
+
+TEST_F(DosDirectory, AMachineIsNotSetUpInAFolderThatIsNotThere) {
+    host::Options named;
+    named.dos_dir = (folder / "missing").string();
+    platform::Machine machine;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(host::configure_machine(machine, named));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vellumark: --dos-dir " + named.dos_dir + " is not a folder\n");
+    named.dos_dir = folder.string();
+    EXPECT_TRUE(host::configure_machine(machine, named));
+    EXPECT_EQ(machine.dos.current_directory, folder.string());
+}
+
+} // namespace
