@@ -1,5 +1,5 @@
-// What the canvas shows: the display rendered as the window renders it,
-// presented in the runs of rows that changed.
+// What the canvas shows: the display rendered as the window renders it, in
+// the rows that changed, and presented in runs of them.
 #include "host/web/web.h"
 
 namespace web {
@@ -47,9 +47,9 @@ void Screen::present_final(platform::Machine& m) {
 }
 
 void Screen::present(platform::Machine& m, const host::TextLook& look, platform::DirtyRows rows) {
-    const int width = frame_.width, height = frame_.height;
-    host::render(m, look, &frame_);
-    if (!shown_ || frame_.width != width || frame_.height != height) rows.mark_all();
+    // Only the marked rows are rendered; a frame of a new size whole.
+    if (!shown_) rows.mark_all();
+    host::render_rows(m, look, &rows, &frame_);
     int first = 0, end = 0;
     for (int row = 0; rows.next_run(row, frame_.height, &first, &end); row = end)
         present_rows(frame_, first, end - first, graphics(m));
