@@ -27,7 +27,7 @@ bool Presenter::make_source(Size size) {
 
 void Presenter::present(const platform::Machine& m, const TextLook& look,
                         platform::DirtyRows rows) {
-    render(m, look, &frame_);
+    render_rows(m, look, &rows, &frame_); // only the rows that changed are converted
     const Size size{frame_.width, frame_.height};
     if (!(size == source_size_) || !source_) rows.mark_all();
     if (!make_source(size)) return;

@@ -45,14 +45,17 @@ void text_rows(const Machine& m, DirtyRows* rows) {
 DirtyRows take_dirty_rows(Machine& m) {
     Vga& vga = m.vga;
     DirtyRows rows;
-    // Only the attached machine has marks; attach() makes the generations
-    // of the machine it attaches and of the one it detaches new.
+    // Only the attached machine has marks, and they start anew with each
+    // attach: a machine attached (or detached) since its last take cannot
+    // tell from them what changed.
     const bool attached_here = detail::a000_owner == &vga.window;
     DirtyRows stored;
     const bool any_stored = attached_here && graphics_rows(vga, detail::a000_marks, &stored);
-    if (vga.generation != vga.marks_generation) {
+    if (vga.generation != vga.marks_generation ||
+        vga.marks_attachment != detail::a000_attachments) {
         rows.mark_all();
         vga.marks_generation = vga.generation;
+        vga.marks_attachment = detail::a000_attachments;
     } else if (attached_here && vga.display == Display::graphics) {
         rows = stored;
     } else if (attached_here) {

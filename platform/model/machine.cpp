@@ -52,10 +52,9 @@ void Machine::trace_line(const char* format, ...) {
 }
 
 void attach(Machine& machine) {
-    // The stores' marks are the attached machine's: neither this machine
-    // nor the one before can tell from them what changed.
-    if (current) ++current->vga.generation;
-    ++machine.vga.generation;
+    // The stores' marks are the attached machine's: they start anew, and
+    // the count tells every machine that they are not what it last took.
+    ++detail::a000_attachments;
     std::memset(detail::a000_marks, 0, sizeof detail::a000_marks);
     current = &machine;
     detail::a000_owner = &machine.vga.window;

@@ -94,6 +94,7 @@ struct Vga {
     // `generation` as it was.
     uint32_t text_marks[8] = {};
     uint64_t marks_generation = ~0ull;
+    uint64_t marks_attachment = ~0ull; // detail::a000_attachments at that take
 
     uint8_t plane_byte(int plane, uint16_t offset) const { return vram[offset * 4u + plane]; }
     bool screen_off() const { return (seq[kSeqClockingMode] & kClockingScreenOff) != 0; }

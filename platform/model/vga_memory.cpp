@@ -9,6 +9,7 @@ namespace platform {
 namespace detail {
 VgaWindow a000;
 PlaneByte a000_marks[kMarkCount];
+uint64_t a000_attachments = 0;
 const VgaWindow* a000_owner = nullptr;
 } // namespace detail
 

@@ -47,6 +47,7 @@ namespace detail {
 // (measured: the better of the two for the merged stores, the worse for
 // the single-plane ones).
 extern PlaneByte a000_marks[kMarkCount];
+extern uint64_t a000_attachments; // how many times a machine was attached
 inline void mark(uint32_t offset) {
     a000_marks[offset >> kMarkShift] = 1;
 }
