@@ -82,6 +82,7 @@ const web = {
       canvas.height = height;
       // The host pointer stays where it was, over a picture of another size.
       if (lastPointer && !lockBox.checked) push(2, ...pixelAt(lastPointer));
+      markShrunk();
     }
     if (!image || image.width !== width || image.height !== height ||
         image.data.buffer !== heap8.buffer || image.pixels !== pixels) {
@@ -103,6 +104,14 @@ const web = {
     endPanel.hidden = false;
   },
 };
+
+// Sharp pixels when the picture is shown at its size or larger, smooth ones
+// when the page has less room than that.
+function markShrunk() {
+  const width = canvas.getBoundingClientRect().width * devicePixelRatio;
+  canvas.classList.toggle("shrunk", width < canvas.width);
+}
+new ResizeObserver(markShrunk).observe(canvas);
 
 // ---- the keyboard ------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/window_look.h"
 #include "platform/model/machine.h"
 
 namespace web {
@@ -49,7 +50,7 @@ double now_ms();
 
 // Looks at the display and presents the rows that changed since the last
 // present: the rows the model marked, and those where a blink phase that
-// shows has turned.
+// shows has turned (the window's watch over the screen).
 class Screen {
   public:
     // True when it presented.
@@ -61,13 +62,10 @@ class Screen {
     void present_final(platform::Machine& m);
 
   private:
-    platform::DirtyRows blink_rows(const platform::Machine& m, const host::TextLook& look) const;
     void present(platform::Machine& m, const host::TextLook& look, platform::DirtyRows rows);
 
+    host::ScreenWatch watch_;
     bool shown_ = false;
-    host::TextLook look_;
-    uint8_t page_ = 0;
-    uint16_t cursor_ = 0, cursor_shape_ = 0;
     host::Frame frame_;
 };
 

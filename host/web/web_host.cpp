@@ -43,8 +43,8 @@ class WebHost final : public platform::Host {
         bool news = false;
         if (call == InputCall::key_status) {
             count_pass(static_cast<double>(++passes_));
-            news |= input_.pass(m);
             if (looks_left_ > 0) --looks_left_;
+            if (input_.pass(m)) news = noted();
         }
         news |= take_events(m);
         if (call == InputCall::mouse) {
@@ -70,8 +70,10 @@ class WebHost final : public platform::Host {
     }
 
   private:
-    bool take_events(platform::Machine& m) {
-        if (!input_.take_events(m)) return false;
+    bool take_events(platform::Machine& m) { return input_.take_events(m) && noted(); }
+
+    // Input reached the model: look for its effect before waiting again.
+    bool noted() {
         looks_left_ = kLooksAfterInput;
         last_input_ = now_ms();
         return true;

@@ -215,6 +215,20 @@ for (const [i, viewport] of VIEWPORTS.entries())
       await expectPicture(page, run.capture(1), `click at page size ${i + 1}`);
     }));
 
+// Resting, the front end waits for input instead of running the program's
+// polls back to back: a pass a second once nothing came for a second (a
+// busy loop makes thousands).
+await check("the editor at rest makes about a pass a second", () =>
+  withPage(VIEWPORTS[0], async (page) => {
+    await page.keyboard.press("Enter");
+    await waitForPasses(page, 2);
+    await page.waitForTimeout(1500);
+    const before = (await vm(page)).passes;
+    await page.waitForTimeout(3000);
+    const made = (await vm(page)).passes - before;
+    if (made > 8) throw new Error(`${made} passes in 3 s at rest`);
+  }));
+
 await check("Esc ends with status 0 and the harness's final text screen", () =>
   withPage(VIEWPORTS[0], async (page) => {
     const run = harness(["key enter", "passes 2", "key esc"]);
