@@ -135,6 +135,29 @@ def stop(proc, first=signal.SIGKILL):
     proc.wait()
 
 
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
+def display_held(lock):
+    """Whether a live server holds the display of `lock`. A lock file left by
+    a server that was killed names a process that is gone; Xvfb takes such a
+    display over, removing the stale lock and socket itself."""
+    try:
+        holder = int(open(lock).read().strip() or 0)
+    except FileNotFoundError:
+        return False
+    except (OSError, ValueError):
+        return True  # being written by a server that is starting
+    return holder <= 0 or alive(holder)
+
+
 def start_xvfb():
     """An Xvfb of our own on a display number no other server holds: Xvfb
     refuses a number whose lock file names a live process, and ours is
@@ -143,7 +166,7 @@ def start_xvfb():
     for _ in range(20):
         number = rng.randrange(200, 900)
         lock = f"/tmp/.X{number}-lock"
-        if os.path.exists(lock) or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+        if display_held(lock):
             continue
         proc = spawn(
             # -noreset: a server that resets whenever its last client
@@ -160,7 +183,8 @@ def start_xvfb():
             except (OSError, ValueError):
                 return None
             if holder != proc.pid:
-                return "taken"
+                # A stale lock stays until our server has removed it.
+                return "taken" if alive(holder) else None
             if not os.path.exists(f"/tmp/.X11-unix/X{number}"):
                 return None
             probe = subprocess.run(["xdotool", "getmouselocation"], capture_output=True,
@@ -170,7 +194,7 @@ def start_xvfb():
         state = wait_for_quietly(10, ready)
         if state == "ours":
             return proc, f":{number}"
-        stop(proc)
+        stop(proc, signal.SIGTERM)  # so that it removes its lock file
     raise Failure("no free X display for Xvfb")
 
 
