@@ -45,7 +45,8 @@ namespace detail {
 // no pointer to reach them. mark() sets the mark of `offset`; mark_once()
 // only reads a mark already set, which costs a load but no second store
 // (measured: the better of the two for the merged stores, the worse for
-// the single-plane ones).
+// the single-plane ones, where the mark is set before the plane byte so
+// that both take the offset from one register).
 extern PlaneByte a000_marks[kMarkCount];
 extern uint64_t a000_attachments; // how many times a machine was attached
 inline void mark(uint32_t offset) {
@@ -113,13 +114,21 @@ inline void a000_store8(uint16_t offset, uint8_t value) {
     const VgaWindow& w = detail::a000;
     const uint32_t o = offset;
     if (PlaneByte* const plane = w.write_plane) {
-        plane[size_t{o} * 4] = static_cast<PlaneByte>(value);
         detail::mark(o);
+        plane[size_t{o} * 4] = static_cast<PlaneByte>(value);
         return;
     }
     PlaneByte* const planes = w.planar;
     if (!planes) return detail::a000_store8_slow(offset, value);
     PlaneByte* cell = planes + size_t{o} * 4;
+    if (w.write_mask == 0xFFFFFFFFu) [[likely]] {
+        // All four planes take the byte (the fills' middle groups): the old
+        // bytes need not be read, which pays for the mark's load. Laid out
+        // as the straight path, so that the store costs no taken branch.
+        detail::store32(cell, value * 0x01010101u);
+        detail::mark_once(o);
+        return;
+    }
     detail::store32(cell, detail::masked_cell(detail::load32(cell), value, w.write_mask));
     detail::mark_once(o);
 }
