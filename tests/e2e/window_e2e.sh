@@ -23,9 +23,11 @@ for tool in xvfb-run xdotool script; do
 done
 
 # A screen of 1920x1080 makes the window 2x the editor's 4:3 shape.
+# -noreset: a server that resets when its last client leaves, as it does
+# between two runs here, refuses connections meanwhile.
 if [ -z "${VELLUMARK_E2E_DISPLAY:-}" ]; then
   export VELLUMARK_E2E_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash ${VELLUMARK_E2E_TRACE:+-x} "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash ${VELLUMARK_E2E_TRACE:+-x} "$0" "$@"
 fi
 
 work=$(mktemp -d)
@@ -70,8 +72,19 @@ expect_exit() {
 }
 # Waits for the window of the run just started and gives it the focus.
 focus_window() {
-  wait_for 30 find_window || fail "no window appeared $1"
+  wait_for 30 find_window || fail "no window appeared $1 ($(run_state))"
   xdotool windowfocus "$window"
+}
+# What became of the run just started, for a failure message.
+run_state() {
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the program is still running; windows: $(xdotool search --name . getwindowname %@ 2>&1 | tr '\n' '|')"
+  else
+    local status=0
+    wait "$pid" || status=$?
+    echo "the program ended with status $status"
+  fi
+  if [ -n "${run_err:-}" ] && [ -s "$run_err" ]; then echo "; its standard error: $(cat "$run_err")"; fi
 }
 
 window=
@@ -172,9 +185,11 @@ expect_exit 0 "after ESC in the menu"
 # DATA the build made: the editor comes up.
 mkdir empty
 cd empty
-"$vellumark" >/dev/null 2>&1 </dev/null &
+"$vellumark" >/dev/null 2>../empty.err </dev/null &
 pid=$!
+run_err=../empty.err
 focus_window "from a folder without DATA"
+run_err=
 xdotool key Return
 wait_for 30 editor_shown || fail "no editor from a folder without DATA (last screenshot: $shot)"
 xdotool key Escape

@@ -1,12 +1,12 @@
 // The host folder DOS starts in: the one named, the working directory when
 // it holds DATA, otherwise (for the window) the program's own folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "host/host.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -14,18 +14,11 @@ namespace fs = std::filesystem;
 
 class DosDirectory : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vellumark-dos-dir-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        before = fs::current_path();
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(before);
-        fs::remove_all(folder);
-    }
-    fs::path folder, before;
+    void SetUp() override { fs::current_path(folder); }
+    void TearDown() override { fs::current_path(before); }
+    testing_support::ScratchDir scratch{"vellumark-dos-dir"};
+    const fs::path folder = scratch.path();
+    const fs::path before = fs::current_path();
 };
 
 TEST_F(DosDirectory, TheWindowStartsInTheWorkingDirectoryOnlyWhenItHoldsData) {

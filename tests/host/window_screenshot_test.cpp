@@ -2,13 +2,13 @@
 // record.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "host/window.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -16,15 +16,10 @@ namespace fs = std::filesystem;
 
 class ScreenshotFolder : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vellumark-shots-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
     void touch(const std::string& name) { std::ofstream(folder / name) << "x"; }
     std::string next() { return fs::path(host::next_screenshot_path(folder.string())).filename(); }
-    fs::path folder;
+    testing_support::ScratchDir scratch{"vellumark-shots"};
+    const fs::path folder = scratch.path();
 };
 
 TEST_F(ScreenshotFolder, NumbersFollowTheHighestPresent) {
