@@ -73,8 +73,15 @@ expect_exit() {
 # Waits for the window of the run just started and gives it the focus.
 focus_window() {
   wait_for 30 find_window || fail "no window appeared $1 ($(run_state))"
-  xdotool windowfocus "$window"
+  take_focus
 }
+# Keys sent before the focus has moved would go elsewhere: set it and wait
+# until the server reports it.
+focused() {
+  xdotool windowfocus "$window" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
+}
+take_focus() { wait_for 10 focused || fail "the window did not take the focus"; }
 # What became of the run just started, for a failure message.
 run_state() {
   if kill -0 "$pid" 2>/dev/null; then
@@ -92,7 +99,7 @@ find_window() { window=$(xdotool search --name '^Vellumark' 2>/dev/null | head -
 wait_for 30 find_window || fail "no window appeared"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "the window is $geometry, not 2x the 4:3 shape (1280x960)"
-xdotool windowfocus "$window"
+take_focus
 
 # Ctrl+F5; the screenshot's path in $shot once the title says it is saved.
 shopt -s nullglob
@@ -176,7 +183,7 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "--scale 3 opened a $geometry window, not 1280x960"
 grep -qxF "vellumark: a window at --scale 3 would not fit the desktop's usable 1920x1080; it opens at --scale 2" scale.txt ||
   fail "no word of the smaller scale on standard error: $(cat scale.txt)"
-xdotool windowfocus "$window"
+take_focus
 xdotool key Escape
 expect_exit 0 "after ESC in the menu"
 
