@@ -15,3 +15,22 @@ wait_for() {
     sleep 0.2
   done
 }
+
+# Ctrl+F5 in the program's window ($window); the screenshot's path in $shot
+# once the title says it is saved.
+shopt -s nullglob
+shot=
+screenshot() {
+  local files=(screenshots/vellumark-????.png)
+  shot=screenshots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
+  xdotool key ctrl+F5
+  saved() { xdotool getwindowname "$window" 2>/dev/null | grep -qF "saved $shot"; }
+  wait_for 10 saved || fail "no notice of $shot in the title: $(xdotool getwindowname "$window")"
+  [ -f "$shot" ] || fail "the title names $shot, which is not there"
+}
+# Whether the editor is on the screen: a 640x400 screenshot with tall pixels
+# ($png_region is the PNG reader the scripts are given).
+editor_shown() {
+  screenshot
+  [ "$("$png_region" info "$shot")" = "640 400 6 5" ]
+}

@@ -101,21 +101,6 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "the window is $geometry, not 2x the 4:3 shape (1280x960)"
 take_focus
 
-# Ctrl+F5; the screenshot's path in $shot once the title says it is saved.
-shopt -s nullglob
-shot=
-screenshot() {
-  local files=(screenshots/vellumark-????.png)
-  shot=screenshots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
-  xdotool key ctrl+F5
-  saved() { xdotool getwindowname "$window" | grep -qF "saved $shot"; }
-  wait_for 10 saved || fail "no notice of $shot in the title: $(xdotool getwindowname "$window")"
-  [ -f "$shot" ] || fail "the title names $shot, which is not there"
-}
-editor_shown() {
-  screenshot
-  [ "$("$png_region" info "$shot")" = "640 400 6 5" ]
-}
 
 screenshot
 info=$("$png_region" info "$shot")

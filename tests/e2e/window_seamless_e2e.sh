@@ -72,19 +72,6 @@ find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev
 wait_for 30 find_window || fail "no window appeared"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 
-shopt -s nullglob
-shot=
-screenshot() {
-  local files=(screenshots/vellumark-????.png)
-  shot=screenshots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
-  xdotool key ctrl+F5
-  saved() { xdotool getwindowname "$window" 2>/dev/null | grep -qF "saved $shot"; }
-  wait_for 10 saved || fail "no notice of $shot in the title: $(xdotool getwindowname "$window")"
-}
-editor_shown() {
-  screenshot
-  [ "$("$png_region" info "$shot")" = "640 400 6 5" ]
-}
 xdotool key Return
 wait_for 30 editor_shown || fail "the editor did not come up"
 
