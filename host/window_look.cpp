@@ -15,6 +15,29 @@ Blinking blinking(const platform::Machine& m) {
     return b;
 }
 
+namespace {
+
+// The half periods of the cursor's and the characters' blinking.
+constexpr long long kCursorHalfMs = 267;
+constexpr long long kCharacterHalfMs = 533;
+
+} // namespace
+
+TextLook blink_phases_at(long long ms) {
+    return TextLook{9, (ms / kCharacterHalfMs) % 2 == 0, (ms / kCursorHalfMs) % 2 == 0};
+}
+
+long long until_blink_change(long long ms, Blinking blinks) {
+    long long until = -1;
+    auto turn = [&](long long half) {
+        const long long d = half - ms % half;
+        if (until < 0 || d < until) until = d;
+    };
+    if (blinks.cursor) turn(kCursorHalfMs);
+    if (blinks.characters) turn(kCharacterHalfMs);
+    return until;
+}
+
 TextLook visible_look(const platform::Machine& m, TextLook look) {
     if (m.vga.display == platform::Display::graphics) return TextLook{9, true, false};
     const Blinking b = blinking(m);

@@ -20,6 +20,14 @@ struct Blinking {
 };
 Blinking blinking(const platform::Machine& m);
 
+// The blink phases `ms` milliseconds after power-on: the cursor blinks at
+// about 1.9 Hz, characters with attribute bit 7 at half that rate, each on
+// for the first half of its period.
+TextLook blink_phases_at(long long ms);
+// Milliseconds from `ms` to the next turn of a phase that blinks, or -1 when
+// neither does.
+long long until_blink_change(long long ms, Blinking blinks);
+
 enum class Change { none, phases, content };
 
 // The rows that changed since the last look: those the model marked (the

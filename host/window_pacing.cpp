@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/window_look.h"
+
 namespace host {
 
 namespace {
@@ -16,11 +18,12 @@ constexpr double kFrameSeconds = 800.0 * 449 / 25.175e6;
 constexpr double kRetraceSeconds = 800.0 * 2 / 25.175e6;
 const Clock::time_point kPowerOn = Clock::now();
 
+long long since_power_on_ms(Clock::time_point now) {
+    return std::chrono::duration_cast<milliseconds>(now - kPowerOn).count();
+}
+
 // How long one poll of the running program may wait for a host event.
 constexpr int kPollWaitMs = 1;
-// The half periods of the cursor's and the characters' blinking.
-constexpr milliseconds kCursorHalf(267);
-constexpr milliseconds kCharacterHalf(533);
 
 } // namespace
 
@@ -30,17 +33,14 @@ bool retrace_now() {
 }
 
 TextLook blink_phases(Clock::time_point now) {
-    const auto ms = std::chrono::duration_cast<milliseconds>(now - kPowerOn).count();
-    return TextLook{9, (ms / kCharacterHalf.count()) % 2 == 0, (ms / kCursorHalf.count()) % 2 == 0};
+    return blink_phases_at(since_power_on_ms(now));
 }
 
 Clock::time_point next_blink_change(Clock::time_point now, bool cursor, bool characters) {
-    const auto since = std::chrono::duration_cast<milliseconds>(now - kPowerOn);
-    auto next = [&](milliseconds half) { return kPowerOn + (since / half + 1) * half; };
-    Clock::time_point at = Clock::time_point::max();
-    if (cursor) at = std::min(at, next(kCursorHalf));
-    if (characters) at = std::min(at, next(kCharacterHalf));
-    return at;
+    const long long ms = since_power_on_ms(now);
+    const long long until = until_blink_change(ms, Blinking{cursor, characters});
+    if (until < 0) return Clock::time_point::max();
+    return kPowerOn + milliseconds(ms + until);
 }
 
 void Pacer::input_arrived(Clock::time_point now) {

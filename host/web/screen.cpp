@@ -6,29 +6,21 @@ namespace web {
 
 namespace {
 
-// The cursor blinks at about 1.9 Hz, characters with attribute bit 7 at
-// half that rate; each is on for the first half of its period.
-constexpr long long kCursorPhaseMs = 267;
-constexpr long long kBlinkPhaseMs = 533;
-
 bool graphics(const platform::Machine& m) {
     return m.vga.display == platform::Display::graphics;
 }
 
 host::TextLook look_at(const platform::Machine& m, double now) {
-    const auto t = static_cast<long long>(now);
-    return host::visible_look(
-        m, host::TextLook{9, (t / kBlinkPhaseMs) % 2 == 0, (t / kCursorPhaseMs) % 2 == 0});
+    return host::visible_look(m, host::blink_phases_at(static_cast<long long>(now)));
 }
 
 } // namespace
 
 double Screen::until_blink(const platform::Machine& m, double now) const {
-    const host::Blinking b = host::blinking(m);
-    const long long period = b.cursor ? kCursorPhaseMs : b.characters ? kBlinkPhaseMs : 0;
-    if (period == 0) return -1;
-    const auto t = static_cast<long long>(now);
-    return static_cast<double>(period - t % period) + 1;
+    // One past the turn, so that the look after the wait sees the new phase.
+    const long long until =
+        host::until_blink_change(static_cast<long long>(now), host::blinking(m));
+    return until < 0 ? -1 : static_cast<double>(until) + 1;
 }
 
 bool Screen::look(platform::Machine& m, double now) {
