@@ -34,3 +34,20 @@ editor_shown() {
   screenshot
   [ "$("$png_region" info "$shot")" = "640 400 6 5" ]
 }
+# Whether the video-card menu is on the screen: a 720x400 screenshot.
+menu_shown() {
+  screenshot
+  local info
+  info=$("$png_region" info "$shot")
+  [ "${info% * *}" = "720 400" ]
+}
+# Waits until the program just started has read its events since it took the
+# focus, and shows its menu. Keys typed before that can be misread: when SDL
+# takes in the focus it sets its modifier keys from the keyboard as it is at
+# that moment, so a Ctrl pressed meanwhile (that of the next Ctrl+F5) turns
+# the Down and Return typed before it into Ctrl+Down and Ctrl+Return, which
+# the menu ignores. A screenshot typed after the focus moved is handled after
+# the focus.
+await_menu() {
+  wait_for 30 menu_shown || fail "no menu $1 (last screenshot: $("$png_region" info "$shot"))"
+}

@@ -48,6 +48,7 @@ key enter
 passes 2
 move -70 276
 passes 2
+capture moved.png
 press left
 passes 2
 release left
@@ -56,8 +57,10 @@ capture harness.png
 key esc
 SCRIPT
 # The help line's area: the clicked button's handle at (0, 20), its help text
-# at (0, 40).
+# at (0, 40); the position readouts, X-COORD and Y-COORD at (41, 269) and
+# (41, 280).
 help_area=(0 20 200 30)
+readouts=(40 268 14 19)
 
 # ---- the window, with a terminal as standard output --------------------------
 script -qec "$vellumark" terminal.txt >/dev/null </dev/null &
@@ -70,10 +73,12 @@ expect_exit() {
   pid=
   [ "$status" -eq "$1" ] || fail "exit status $status, not $1, $2"
 }
-# Waits for the window of the run just started and gives it the focus.
+# Waits for the window of the run just started, gives it the focus and waits
+# for its menu.
 focus_window() {
   wait_for 30 find_window || fail "no window appeared $1 ($(run_state))"
   take_focus
+  await_menu "$1"
 }
 # Keys sent before the focus has moved would go elsewhere: set it and wait
 # until the server reports it.
@@ -127,7 +132,13 @@ captured() { xdotool getwindowname "$window" | grep -q "Ctrl+F10 releases the mo
 wait_for 10 captured || fail "the click did not capture the mouse: $(xdotool getwindowname "$window")"
 # (-70, 276) emulated pixels: 2 window pixels a column, 2.4 a line.
 xdotool mousemove_relative -- -140 663
-sleep 0.5
+# The click must come once the program has taken the move.
+moved() {
+  screenshot
+  "$png_region" same "$shot" moved.png "${readouts[@]}" >/dev/null
+}
+wait_for 15 moved ||
+  fail "the readouts differ from the harness's after the move: $("$png_region" same "$shot" moved.png "${readouts[@]}")"
 xdotool click 1
 help_shown() {
   screenshot

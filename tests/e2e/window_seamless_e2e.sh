@@ -71,6 +71,7 @@ window=
 find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | tail -1) && [ -n "$window" ]; }
 wait_for 30 find_window || fail "no window appeared"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+await_menu "in its window"
 
 xdotool key Return
 wait_for 30 editor_shown || fail "the editor did not come up"
@@ -203,6 +204,7 @@ pid=
 pid=$!
 wait_for 30 find_window || fail "no window appeared for the capture run"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+await_menu "in its window"
 xdotool key Return
 wait_for 30 editor_shown || fail "the editor did not come up in the capture run"
 measure
@@ -233,6 +235,7 @@ pid=
 pid=$!
 wait_for 30 find_window || fail "no window appeared at --scale 1"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+await_menu "in its window"
 xdotool key Return
 square_editor_shown() {
   screenshot
@@ -241,15 +244,19 @@ square_editor_shown() {
 wait_for 30 square_editor_shown || fail "the editor did not come up at --scale 1"
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$size" = 640x400 ] || fail "the window at --scale 1, square, is $size"
-# Square pixels at 1x: window position and pixel are the same.
+# Square pixels at 1x: window position and pixel are the same. Each move is
+# taken by the program before the next.
 for point in "305 125" "20 300" "600 20" "330 390" "100 100"; do
   xdotool mousemove --window "$window" $point
-  sleep 0.2
+  expect_pixel $point "at --scale 1"
 done
-sleep 0.5
-screenshot
-"$window_grab" "$window" shown.png || fail "cannot read the window's picture"
-if ! "$png_region" same shown.png "$shot" 0 0 640 400 >"$work/diff"; then
+# The window presents the screen a moment after the program drew it.
+shows_screen() {
+  screenshot
+  "$window_grab" "$window" shown.png || fail "cannot read the window's picture"
+  "$png_region" same shown.png "$shot" 0 0 640 400 >"$work/diff"
+}
+if ! wait_for 10 shows_screen; then
   keep=$(mktemp -d /tmp/vellumark-seamless-XXXXXX)
   cp shown.png "$keep/window.png"
   cp "$shot" "$keep/screen.png"
