@@ -68,7 +68,10 @@ bool open_display(const Options& options, Display* d) {
                      "%dx%d; it opens at --scale %d\n",
                      options.scale, usable.w, usable.h, scale);
     const Size size = default_window_size(editor, options.aspect, usable, scale);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until the renderer is made: an OpenGL renderer makes SDL
+    // replace the window with one that OpenGL can draw in, and a shown
+    // window would flash on the screen and go again.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     d->window = SDL_CreateWindow(kWindowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  size.w, size.h, flags);
@@ -84,6 +87,7 @@ bool open_display(const Options& options, Display* d) {
         return false;
     }
     read_renderer(d);
+    SDL_ShowWindow(d->window);
     SDL_StartTextInput();
     d->x11_fd = x11_connection_fd(d->window);
     return true;

@@ -65,13 +65,14 @@ readouts=(40 268 14 19)
 # ---- the window, with a terminal as standard output --------------------------
 script -qec "$vellumark" terminal.txt >/dev/null </dev/null &
 pid=$!
+run_err=terminal.txt # the program's standard error is the terminal too
 
 # Waits for the run just started ($pid) to end with status $1; $2 says which.
 expect_exit() {
   local status=0
   wait "$pid" || status=$?
   pid=
-  [ "$status" -eq "$1" ] || fail "exit status $status, not $1, $2"
+  [ "$status" -eq "$1" ] || fail "exit status $status, not $1, $2${run_err:+; its standard error: $(tail -c 600 "$run_err")}"
 }
 # Waits for the window of the run just started, gives it the focus and waits
 # for its menu.
@@ -100,7 +101,7 @@ run_state() {
 }
 
 window=
-find_window() { window=$(xdotool search --name '^Vellumark' 2>/dev/null | head -1) && [ -n "$window" ]; }
+find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | head -1) && [ -n "$window" ]; }
 wait_for 30 find_window || fail "no window appeared"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "the window is $geometry, not 2x the 4:3 shape (1280x960)"
@@ -154,6 +155,7 @@ grep -q "This program HASN'T been developed yet!" terminal.txt ||
 grep -q -- "-= Vellumark v0.1 =-" terminal.txt || fail "no title line on the terminal"
 
 # ---- standard output redirected; the 640x480 card ------------------------------
+run_err=
 "$vellumark" >redirected.txt </dev/null &
 pid=$!
 focus_window "for the second run"
@@ -174,6 +176,7 @@ if grep -q $'\e\\[' redirected.txt; then fail "the screen was printed into a red
 # ---- --scale 3 on the 1080-line screen: shrunk to 2, and said so ----------------
 "$vellumark" --scale 3 >/dev/null 2>scale.txt </dev/null &
 pid=$!
+run_err=scale.txt
 wait_for 30 find_window || fail "no window appeared for --scale 3"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "--scale 3 opened a $geometry window, not 1280x960"
@@ -204,6 +207,7 @@ cd ..
 # error says where DOS was.
 "$vellumark" --dos-dir "$work/empty" >/dev/null 2>missing.txt </dev/null &
 pid=$!
+run_err=missing.txt
 focus_window "with --dos-dir"
 xdotool key Return
 expect_exit 1 "without the font"
