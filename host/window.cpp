@@ -140,9 +140,19 @@ class WindowHost final : public platform::Host {
         return sleep_for_event(m, ms);
     }
 
-    // Sleeps in SDL's event wait until an event comes or `ms` have passed,
-    // and handles what came.
+    // Sleeps until an event comes or `ms` have passed, and handles what came.
+    // With X11 the sleep too is on the display connection: SDL's own wait
+    // sends the window a wake-up message for each event it takes in, and
+    // one that reaches the server after the window is gone at the exit
+    // fails with BadWindow, on which Xlib ends the process with status 1.
     bool sleep_for_event(platform::Machine& m, int ms) {
+        if (display_.x11_fd >= 0) {
+            // What Xlib has read already would not wake the poll.
+            SDL_PumpEvents();
+            last_pump_ = quiet_since_ = Clock::now();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return pump(m);
+            return wait_event(m, ms);
+        }
         SDL_Event e;
         const bool got = SDL_WaitEventTimeout(&e, ms) != 0;
         last_pump_ = quiet_since_ = Clock::now();
