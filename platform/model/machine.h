@@ -100,6 +100,9 @@ struct Vga {
     bool screen_off() const { return (seq[kSeqClockingMode] & kClockingScreenOff) != 0; }
     // Recomputes the A000h decoding after a register change.
     void update_window();
+    // The part of it that a map mask write changes: what the stores reach
+    // (put_image and the pointer write the map mask once per column).
+    void update_write_planes();
 };
 
 void vga_port_write(Vga& vga, uint16_t port, uint8_t value);

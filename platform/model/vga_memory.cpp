@@ -80,15 +80,24 @@ void Vga::update_window() {
     uint8_t* const bytes = vram.data();
     PlaneByte* const planes = reinterpret_cast<PlaneByte*>(bytes);
     const bool planar = !chain4(*this) && a000_decoded(*this);
-    const uint8_t map_mask = seq[kSeqMapMask] & 0x0F;
-    const bool one_plane = map_mask != 0 && (map_mask & (map_mask - 1)) == 0;
     // Field by field into this adapter's window and, when it is the
     // attached one, into the copy the inline accesses read.
     auto fill = [&](VgaWindow& w) {
         w.vram = bytes;
         w.planar = planar ? planes : nullptr;
-        w.write_plane = planar && one_plane ? planes + std::countr_zero(map_mask) : nullptr;
         w.read_plane = planar ? planes + (gc[kGcReadMapSelect] & 3) : nullptr;
+    };
+    fill(window);
+    if (detail::a000_owner == &window) fill(detail::a000);
+    update_write_planes();
+}
+
+void Vga::update_write_planes() {
+    PlaneByte* const planes = window.planar;
+    const uint8_t map_mask = seq[kSeqMapMask] & 0x0F;
+    const bool one_plane = map_mask != 0 && (map_mask & (map_mask - 1)) == 0;
+    auto fill = [&](VgaWindow& w) {
+        w.write_plane = planes && one_plane ? planes + std::countr_zero(map_mask) : nullptr;
         w.write_mask = plane_bytes(map_mask);
     };
     fill(window);

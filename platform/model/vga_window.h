@@ -181,6 +181,24 @@ inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
         detail::store_cells(cells, low, high, write_mask * 0x0000000100000001ull);
 }
 
+// REP STOSB: `count` byte stores of `value` at offset, offset + 1, ..., each
+// as a000_store8 makes it.
+inline void a000_fill8(uint16_t offset, uint8_t value, uint16_t count) {
+    const VgaWindow& w = detail::a000;
+    PlaneByte* const planes = w.planar;
+    if (!planes || w.write_mask != 0xFFFFFFFFu || count == 0 ||
+        static_cast<uint32_t>(offset) + count > 0x10000) {
+        // Not all planes (a fill's edges), or a run that wraps: store by store.
+        for (uint16_t i = 0; i < count; ++i) a000_store8(static_cast<uint16_t>(offset + i), value);
+        return;
+    }
+    // All four planes of every offset take the byte, and the marks are set
+    // once for the run.
+    const uint32_t last = static_cast<uint32_t>(offset) + count - 1u;
+    for (uint32_t m = offset >> kMarkShift; m <= last >> kMarkShift; ++m) detail::a000_marks[m] = 1;
+    std::memset(planes + static_cast<uint32_t>(offset) * 4, value, 4u * count);
+}
+
 inline uint8_t a000_load8(uint16_t offset) {
     const VgaWindow& w = detail::a000;
     if (const PlaneByte* const plane = w.read_plane)
