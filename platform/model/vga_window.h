@@ -84,6 +84,12 @@ inline void store64(PlaneByte* p, uint64_t v) {
     store32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
+// Map mask bit p as a byte of ones at byte p.
+inline uint32_t plane_bytes(uint8_t map_mask) {
+    const uint32_t m = map_mask & 0x0Fu;
+    return ((m | m << 7 | m << 14 | m << 21) & 0x01010101u) * 0xFFu;
+}
+
 // The four plane bytes at one offset, with the map mask applied: the planes
 // it enables take `value`, the others keep `old`.
 inline uint32_t masked_cell(uint32_t old, uint8_t value, uint32_t write_mask) {
