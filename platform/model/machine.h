@@ -261,7 +261,14 @@ struct Machine {
 
 // Makes the machine the one that platform.h talks to.
 void attach(Machine& machine);
-Machine& attached();
+namespace detail {
+extern Machine* attached_machine; // set by attach
+} // namespace detail
+// Inline: every call of platform.h starts here, the pixel loops' port
+// writes included.
+inline Machine& attached() {
+    return *detail::attached_machine;
+}
 
 // Model services behind platform.h, on an explicit machine.
 void video_bios(Machine& m, Regs& regs);
