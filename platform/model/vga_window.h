@@ -119,7 +119,10 @@ inline void store_cells(PlaneByte* cells, uint64_t low, uint64_t high, uint64_t 
 inline void a000_store8(uint16_t offset, uint8_t value) {
     const VgaWindow& w = detail::a000;
     const uint32_t o = offset;
-    if (PlaneByte* const plane = w.write_plane) {
+    if (PlaneByte* const plane = w.write_plane) [[likely]] {
+        // One plane (put_image's columns, lines, glyphs): laid out as the
+        // straight path of the store, so that a column loop's only taken
+        // branch is its own.
         detail::mark(o);
         plane[size_t{o} * 4] = static_cast<PlaneByte>(value);
         return;
