@@ -32,7 +32,20 @@ namespace convert {
 // The ways themselves, for the dispatch and for tests. The AVX2 and VBMI
 // ones may only run where the CPU has them.
 void plain(const uint8_t* src, uint32_t* out, size_t pixels, const uint32_t dac[256]);
-void avx2(const uint8_t* src, uint32_t* out, size_t pixels, const uint32_t dac[256]);
+// The AVX2 way's table: the DAC entries of every pair of indices, the
+// first index in the low byte and its entry in the low half.
+struct PairTable {
+    alignas(64) uint64_t entries[65536];
+};
+void make_pairs(const uint32_t dac[256], PairTable* table);
+// How the AVX2 way converts blocks of several colours: by the pair table,
+// which `avx2_way` chooses for screens with many blocks of one colour, or
+// by inserts, with or without testing blocks for one colour.
+enum class Avx2Way { pairs, inserts_and_one_colour, inserts };
+Avx2Way avx2_way(const uint8_t* src, size_t pixels);
+// `pairs` may be null unless `way` is Avx2Way::pairs.
+void avx2(const uint8_t* src, uint32_t* out, size_t pixels, Avx2Way way, const PairTable* pairs,
+          const uint32_t dac[256]);
 // The VBMI way's tables: the DAC split by component.
 struct ByteTables {
     alignas(64) uint8_t component[4][256];

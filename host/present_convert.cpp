@@ -47,21 +47,19 @@ ConvertPath& taken() {
     return path;
 }
 
-// The VBMI tables and the DAC they were made from.
-struct Tables {
-    bool valid = false;
-    uint32_t dac[256] = {};
-    convert::ByteTables bytes;
-};
-
-const convert::ByteTables& byte_tables(const uint32_t dac[256]) {
-    static Tables t;
-    if (!t.valid || std::memcmp(t.dac, dac, sizeof t.dac) != 0) {
-        std::memcpy(t.dac, dac, sizeof t.dac);
-        convert::split_dac(dac, &t.bytes);
-        t.valid = true;
+// A table made from the DAC by `make`, made again only when the DAC
+// changed since.
+template <typename Table, void (*make)(const uint32_t[256], Table*)>
+const Table& made_from(const uint32_t dac[256]) {
+    static bool valid = false;
+    static uint32_t from[256];
+    static Table table;
+    if (!valid || std::memcmp(from, dac, sizeof from) != 0) {
+        std::memcpy(from, dac, sizeof from);
+        make(dac, &table);
+        valid = true;
     }
-    return t.bytes;
+    return table;
 }
 
 } // namespace
@@ -103,9 +101,16 @@ const char* convert_path_name(ConvertPath path) {
 void convert_pixels(const uint8_t* src, uint32_t* out, size_t pixels, const uint32_t dac[256]) {
     switch (taken()) {
     case ConvertPath::vbmi:
-        return convert::vbmi(src, out, pixels, byte_tables(dac), dac);
-    case ConvertPath::avx2:
-        return convert::avx2(src, out, pixels, dac);
+        return convert::vbmi(src, out, pixels,
+                             made_from<convert::ByteTables, convert::split_dac>(dac), dac);
+    case ConvertPath::avx2: {
+        const convert::Avx2Way way = convert::avx2_way(src, pixels);
+        const convert::PairTable* pairs =
+            way == convert::Avx2Way::pairs
+                ? &made_from<convert::PairTable, convert::make_pairs>(dac)
+                : nullptr;
+        return convert::avx2(src, out, pixels, way, pairs, dac);
+    }
     case ConvertPath::plain:
         return convert::plain(src, out, pixels, dac);
     }

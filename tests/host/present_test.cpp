@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/present.h"
@@ -35,9 +37,30 @@ std::string first_difference(const std::vector<uint8_t>& src, const std::vector<
     return "";
 }
 
-// Converts `src` by each way the CPU has, through the dispatch, and checks
-// every pixel; restores the way taken before.
+// The AVX2 conversion's ways of converting blocks of several colours, each
+// forced, whichever the conversion would choose for `src`.
+void check_avx2_ways(const std::vector<uint8_t>& src, const uint32_t dac[256]) {
+    if (!host::convert_path_available(ConvertPath::avx2)) return;
+    using host::convert::Avx2Way;
+    const auto pairs = std::make_unique<host::convert::PairTable>();
+    host::convert::make_pairs(dac, pairs.get());
+    const std::pair<Avx2Way, const char*> ways[] = {
+        {Avx2Way::pairs, "AVX2 by pairs"},
+        {Avx2Way::inserts_and_one_colour, "AVX2 by inserts, testing for one colour"},
+        {Avx2Way::inserts, "AVX2 by inserts"}};
+    for (const auto& [way, name] : ways) {
+        SCOPED_TRACE(name);
+        std::vector<uint32_t> out(src.size(), 0x12345678u);
+        host::convert::avx2(src.data(), out.data(), src.size(), way, pairs.get(), dac);
+        EXPECT_EQ(first_difference(src, out, dac), "");
+    }
+}
+
+// Converts `src` by each way the CPU has, through the dispatch, and by each
+// of the AVX2 conversion's own ways, and checks every pixel; restores the
+// way taken before.
 void check_every_path(const std::vector<uint8_t>& src, const uint32_t dac[256]) {
+    check_avx2_ways(src, dac);
     const ConvertPath before = host::convert_path();
     for (ConvertPath path : kPaths) {
         SCOPED_TRACE(host::convert_path_name(path));
@@ -102,6 +125,27 @@ TEST(PresentTest, EveryWayGivesEachPixelItsDacEntryOnTheEditorScreen) {
         dac.set_entry(i, c);
     }
     check_every_path(src, dac.rgba);
+}
+
+TEST(PresentTest, TheTableOfPairsFollowsTheDac) {
+    // A flat screen, as drawn screens are: every other block of 32 of one
+    // index, the others of four. Converted through the dispatch under one
+    // DAC, then another: a table of pairs left from the first would give
+    // the first's colours.
+    std::vector<uint8_t> src(640 * 40);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<uint8_t>(i / 32 % 2 ? 100 + i % 4 : 9);
+    if (host::convert_path_available(ConvertPath::avx2)) {
+        EXPECT_EQ(host::convert::avx2_way(src.data(), src.size()), host::convert::Avx2Way::pairs)
+            << "this screen should take the table of pairs";
+    }
+    uint32_t dac[256];
+    for (uint32_t seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        for (int i = 0; i < 256; ++i)
+            dac[i] = 0xFF000000u | (static_cast<uint32_t>(i) * seed * 0x9E3779u);
+        check_every_path(src, dac);
+    }
 }
 
 // ---- only the marked rows ---------------------------------------------------
