@@ -6,11 +6,10 @@
 namespace {
 
 // Stores `colour` in `bytes` consecutive bytes from `offset` in each of
-// `rows` rows, through the map mask already set.
+// `rows` rows, through the map mask already set: one REP STOSB a row.
 void fill_rows(uint16_t offset, uint16_t bytes, uint16_t rows, uint8_t colour) {
     for (uint16_t i = 0; i < rows; ++i, offset = static_cast<uint16_t>(offset + 160))
-        for (uint16_t k = 0; k < bytes; ++k)
-            platform::a000_store8(static_cast<uint16_t>(offset + k), colour);
+        platform::a000_fill8(offset, colour, bytes);
 }
 
 } // namespace

@@ -28,10 +28,10 @@ void put_image(int16_t x, int16_t y, int16_t w, int16_t h, const uint8_t* image)
     Column c = first_column(x, y);
     for (int16_t i = 0; i < w; ++i, c.next()) {
         set_map_mask(static_cast<uint8_t>(1 << c.plane));
-        uint32_t at = static_cast<uint32_t>(i);
+        const uint8_t* from = image + i;
         uint16_t offset = c.offset;
-        for (int16_t j = 0; j < h; ++j, at += w, offset = static_cast<uint16_t>(offset + 160))
-            platform::a000_store8(offset, image[at]);
+        for (int16_t j = h; j > 0; --j, from += w, offset = static_cast<uint16_t>(offset + 160))
+            platform::a000_store8(offset, *from);
     }
 }
 

@@ -30,6 +30,8 @@ void in8_block(uint16_t port, uint8_t* bytes, uint16_t count);
 // controller's read map select names. Offsets are 16-bit and wrap.
 inline void a000_store8(uint16_t offset, uint8_t value);
 inline void a000_store32(uint16_t offset, uint32_t value);
+// REP STOSB: `count` byte stores of `value` at offset, offset + 1, ...
+inline void a000_fill8(uint16_t offset, uint8_t value, uint16_t count);
 // REP STOSD: `count` dword stores of `value` at offset, offset + 4, ...
 inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count);
 inline uint8_t a000_load8(uint16_t offset);

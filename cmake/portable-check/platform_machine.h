@@ -18,6 +18,9 @@ inline void a000_store32(uint16_t offset, uint32_t value) {
     for (int k = 0; k < 4; ++k)
         check::a000[static_cast<uint16_t>(offset + k)] = static_cast<uint8_t>(value >> (8 * k));
 }
+inline void a000_fill8(uint16_t offset, uint8_t value, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) a000_store8(static_cast<uint16_t>(offset + i), value);
+}
 inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) a000_store32(static_cast<uint16_t>(offset + 4 * i), value);
 }

@@ -35,7 +35,11 @@ void out8(uint16_t port, uint8_t value) {
 }
 
 void out16(uint16_t port, uint16_t value) {
-    vga_port_write16(attached().vga, port, value);
+    Vga& vga = attached().vga;
+    // The map mask, which put_image and the pointer write once per column,
+    // without the general register path.
+    if (port == kPortSeqIndex && low(value) == kSeqMapMask) return write_map_mask(vga, high(value));
+    vga_port_write16(vga, port, value);
 }
 
 uint8_t in8(uint16_t port) {

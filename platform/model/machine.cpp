@@ -8,9 +8,9 @@
 
 namespace platform {
 
-namespace {
-Machine* current = nullptr;
-}
+namespace detail {
+Machine* attached_machine = nullptr;
+} // namespace detail
 
 void Host::input(Machine& machine, InputCall call) {
     // A machine with nobody at the keyboard: a wait for a key would never end.
@@ -56,13 +56,9 @@ void attach(Machine& machine) {
     // the count tells every machine that they are not what it last took.
     ++detail::a000_attachments;
     std::memset(detail::a000_marks, 0, sizeof detail::a000_marks);
-    current = &machine;
+    detail::attached_machine = &machine;
     detail::a000_owner = &machine.vga.window;
     machine.vga.update_window();
-}
-
-Machine& attached() {
-    return *current;
 }
 
 // ---- keyboard buffer and mouse ---------------------------------------------

@@ -5,6 +5,7 @@
 // Host that supplies input and takes the program's exit.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -100,7 +101,43 @@ struct Vga {
     bool screen_off() const { return (seq[kSeqClockingMode] & kClockingScreenOff) != 0; }
     // Recomputes the A000h decoding after a register change.
     void update_window();
+    // The part of it that a map mask write changes: what the stores reach.
+    void update_write_planes();
 };
+
+namespace detail {
+// The store fields of the adapter's window for `map_mask`, and of the
+// attached copy when the window is the attached one: the copy first, which
+// the next store reads (put_image's column loop, right after the port
+// write). Inline, so that the port write makes no further call.
+inline void set_write_planes(Vga& vga, uint8_t map_mask) {
+    PlaneByte* const planes = vga.window.planar; // as update_window left it
+    const uint32_t m = map_mask & 0x0Fu;
+    // Not std::has_single_bit: without -mpopcnt it is a library call.
+    const bool one_plane = m != 0 && (m & (m - 1)) == 0;
+    PlaneByte* const one = planes && one_plane ? planes + std::countr_zero(m) : nullptr;
+    const uint32_t mask = plane_bytes(m);
+    if (a000_owner == &vga.window) {
+        a000.write_plane = one;
+        a000.write_mask = mask;
+    }
+    vga.window.write_plane = one;
+    vga.window.write_mask = mask;
+}
+} // namespace detail
+
+inline void Vga::update_write_planes() {
+    detail::set_write_planes(*this, seq[kSeqMapMask]);
+}
+
+// A 16-bit OUT of `value` to the map mask (index 2 at port 3C4h): what
+// vga_port_write16 makes of it, the stores' fields first.
+inline void write_map_mask(Vga& vga, uint8_t value) {
+    detail::set_write_planes(vga, value);
+    vga.seq.index = kSeqMapMask;
+    vga.seq.regs[kSeqMapMask] = value;
+    ++vga.seq.writes[kSeqMapMask];
+}
 
 void vga_port_write(Vga& vga, uint16_t port, uint8_t value);
 uint8_t vga_port_read(Vga& vga, uint16_t port);
@@ -224,7 +261,14 @@ struct Machine {
 
 // Makes the machine the one that platform.h talks to.
 void attach(Machine& machine);
-Machine& attached();
+namespace detail {
+extern Machine* attached_machine; // set by attach
+} // namespace detail
+// Inline: every call of platform.h starts here, the pixel loops' port
+// writes included.
+inline Machine& attached() {
+    return *detail::attached_machine;
+}
 
 // Model services behind platform.h, on an explicit machine.
 void video_bios(Machine& m, Regs& regs);

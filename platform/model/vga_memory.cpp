@@ -25,17 +25,11 @@ bool chain4(const Vga& vga) {
     return (vga.seq[kSeqMemoryMode] & kMemoryModeChain4) != 0;
 }
 
-// Map mask bit p as a byte of ones at byte p.
-uint32_t plane_bytes(uint8_t map_mask) {
-    const uint32_t m = map_mask & 0x0Fu;
-    return ((m | m << 7 | m << 14 | m << 21) & 0x01010101u) * 0xFFu;
-}
-
 // A store at plane offset `offset` through the map mask, chain-4 aware: with
 // chain-4 on, the low two address bits pick the plane and the byte lands at
 // the offset with those bits cleared.
 void plane_store(Vga& vga, uint16_t offset, uint8_t value) {
-    uint32_t mask = plane_bytes(vga.seq[kSeqMapMask]);
+    uint32_t mask = detail::plane_bytes(vga.seq[kSeqMapMask]);
     uint32_t at = offset * 4u;
     if (chain4(vga)) {
         mask &= 0xFFu << (8 * (offset & 3));
@@ -80,19 +74,16 @@ void Vga::update_window() {
     uint8_t* const bytes = vram.data();
     PlaneByte* const planes = reinterpret_cast<PlaneByte*>(bytes);
     const bool planar = !chain4(*this) && a000_decoded(*this);
-    const uint8_t map_mask = seq[kSeqMapMask] & 0x0F;
-    const bool one_plane = map_mask != 0 && (map_mask & (map_mask - 1)) == 0;
     // Field by field into this adapter's window and, when it is the
     // attached one, into the copy the inline accesses read.
     auto fill = [&](VgaWindow& w) {
         w.vram = bytes;
         w.planar = planar ? planes : nullptr;
-        w.write_plane = planar && one_plane ? planes + std::countr_zero(map_mask) : nullptr;
         w.read_plane = planar ? planes + (gc[kGcReadMapSelect] & 3) : nullptr;
-        w.write_mask = plane_bytes(map_mask);
     };
     fill(window);
     if (detail::a000_owner == &window) fill(detail::a000);
+    update_write_planes();
 }
 
 namespace detail {

@@ -22,6 +22,8 @@ void sequencer_write(Vga& vga, uint8_t value) {
         ++vga.generation; // the screen-off bit blanks or unblanks the display
         break;
     case kSeqMapMask:
+        vga.update_write_planes();
+        break;
     case kSeqMemoryMode:
         vga.update_window();
         break;

@@ -84,6 +84,12 @@ inline void store64(PlaneByte* p, uint64_t v) {
     store32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
+// Map mask bit p as a byte of ones at byte p.
+inline uint32_t plane_bytes(uint8_t map_mask) {
+    const uint32_t m = map_mask & 0x0Fu;
+    return ((m | m << 7 | m << 14 | m << 21) & 0x01010101u) * 0xFFu;
+}
+
 // The four plane bytes at one offset, with the map mask applied: the planes
 // it enables take `value`, the others keep `old`.
 inline uint32_t masked_cell(uint32_t old, uint8_t value, uint32_t write_mask) {
@@ -113,7 +119,10 @@ inline void store_cells(PlaneByte* cells, uint64_t low, uint64_t high, uint64_t 
 inline void a000_store8(uint16_t offset, uint8_t value) {
     const VgaWindow& w = detail::a000;
     const uint32_t o = offset;
-    if (PlaneByte* const plane = w.write_plane) {
+    if (PlaneByte* const plane = w.write_plane) [[likely]] {
+        // One plane (put_image's columns, lines, glyphs): laid out as the
+        // straight path of the store, so that a column loop's only taken
+        // branch is its own.
         detail::mark(o);
         plane[size_t{o} * 4] = static_cast<PlaneByte>(value);
         return;
@@ -179,6 +188,24 @@ inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
     detail::dword_cells(value, &low, &high);
     for (uint16_t i = 0; i < count; ++i, cells += 16)
         detail::store_cells(cells, low, high, write_mask * 0x0000000100000001ull);
+}
+
+// REP STOSB: `count` byte stores of `value` at offset, offset + 1, ..., each
+// as a000_store8 makes it.
+inline void a000_fill8(uint16_t offset, uint8_t value, uint16_t count) {
+    const VgaWindow& w = detail::a000;
+    PlaneByte* const planes = w.planar;
+    if (!planes || w.write_mask != 0xFFFFFFFFu || count == 0 ||
+        static_cast<uint32_t>(offset) + count > 0x10000) {
+        // Not all planes (a fill's edges), or a run that wraps: store by store.
+        for (uint16_t i = 0; i < count; ++i) a000_store8(static_cast<uint16_t>(offset + i), value);
+        return;
+    }
+    // All four planes of every offset take the byte, and the marks are set
+    // once for the run.
+    const uint32_t last = static_cast<uint32_t>(offset) + count - 1u;
+    for (uint32_t m = offset >> kMarkShift; m <= last >> kMarkShift; ++m) detail::a000_marks[m] = 1;
+    std::memset(planes + static_cast<uint32_t>(offset) * 4, value, 4u * count);
 }
 
 inline uint8_t a000_load8(uint16_t offset) {

@@ -58,6 +58,35 @@ TEST_F(WindowTest, DwordStoreWritesFourOffsetsInEachEnabledPlane) {
     }
 }
 
+TEST_F(WindowTest, ByteFillStoresEveryOffsetOfTheRunInTheEnabledPlanes) {
+    // All four planes (one run in the model), some planes (store by store),
+    // and a run that wraps past FFFFh.
+    const struct {
+        uint8_t mask;
+        uint16_t offset, count;
+    } cases[] = {{0x0F, 0x3001, 7},
+                 {0x09, 0x3001, 7},
+                 {0x02, 0x3001, 1},
+                 {0x0F, 0x3001, 0},
+                 {0x0F, 0xFFFD, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "mask " << int{c.mask} << ", " << c.count << " from " << c.offset);
+        for (uint16_t k = 0; k < c.count + 2; ++k)
+            fill_planes(static_cast<uint16_t>(c.offset - 1 + k), 0xEE);
+        map_mask(c.mask);
+        platform::a000_fill8(c.offset, 0x5A, c.count);
+        for (int p = 0; p < 4; ++p) {
+            const bool enabled = (c.mask >> p) & 1;
+            EXPECT_EQ(plane(p, static_cast<uint16_t>(c.offset - 1)), 0xEE) << "plane " << p;
+            for (uint16_t k = 0; k < c.count; ++k)
+                EXPECT_EQ(plane(p, static_cast<uint16_t>(c.offset + k)), enabled ? 0x5A : 0xEE)
+                    << "plane " << p << ", byte " << k;
+            EXPECT_EQ(plane(p, static_cast<uint16_t>(c.offset + c.count)), 0xEE) << "plane " << p;
+        }
+    }
+}
+
 TEST_F(WindowTest, ByteLoadComesFromThePlaneTheReadMapSelectNames) {
     constexpr uint16_t kAt = 0xBEEF;
     for (int p = 0; p < 4; ++p) plane(p, kAt) = static_cast<uint8_t>(0xA0 + p);

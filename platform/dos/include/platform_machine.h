@@ -20,6 +20,10 @@ inline void a000_store32(uint16_t offset, uint32_t value) {
     *reinterpret_cast<volatile uint32_t*>(dos::a000 + offset) = value;
 }
 
+inline void a000_fill8(uint16_t offset, uint8_t value, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) a000_store8(static_cast<uint16_t>(offset + i), value);
+}
+
 inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
     volatile uint32_t* cell = reinterpret_cast<volatile uint32_t*>(dos::a000 + offset);
     for (uint16_t i = 0; i < count; ++i) cell[i] = value;
