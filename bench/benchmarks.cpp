@@ -182,14 +182,22 @@ int look(platform::Machine& m, host::Frame* frame) {
     return rows.count(frame->height);
 }
 
+// The editor started, and a first look that rendered its whole screen.
+struct EditorLooked {
+    ProgramRun run;
+    host::Frame frame;
+    EditorLooked() {
+        run.start();
+        look(run.machine(), &frame);
+    }
+};
+
 // The pointer moves one pixel, the editor draws it (not timed), and the
 // look presents what changed.
 void present_after_pointer_move(benchmark::State& state) {
-    ProgramRun run;
-    run.start();
-    platform::Machine& m = run.machine();
-    host::Frame frame;
-    look(m, &frame);
+    EditorLooked editor;
+    platform::Machine& m = editor.run.machine();
+    host::Frame& frame = editor.frame;
     int step = 1, most_rows = 0;
     const uint64_t allocations = allocation_count();
     for (auto _ : state) {
@@ -213,11 +221,9 @@ void present_after_pointer_move(benchmark::State& state) {
 
 // A look at the resting editor screen: nothing is marked, nothing rendered.
 void present_look_unchanged(benchmark::State& state) {
-    ProgramRun run;
-    run.start();
-    platform::Machine& m = run.machine();
-    host::Frame frame;
-    look(m, &frame);
+    EditorLooked editor;
+    platform::Machine& m = editor.run.machine();
+    host::Frame& frame = editor.frame;
     int rows = 0;
     const uint64_t allocations = allocation_count();
     for (auto _ : state) rows += look(m, &frame);
