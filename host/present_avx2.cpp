@@ -1,14 +1,16 @@
-// The conversion with AVX2 and without AVX-512: 32 pixels at a time. A
-// block of one colour, common on the editor's screen, is one broadcast of
-// its DAC entry. Any other block takes its entries in one of two ways:
+// The conversion with AVX2 and without AVX-512. A block of 32 pixels of
+// one colour, common on the editor's screen, is one broadcast of its DAC
+// entry. Any other block takes its entries in one of two ways:
 // - by pairs, from a table of the DAC entries of all 65,536 pairs of
 //   indices: half the loads, but the table is as large as the L2 cache,
 //   so it pays only where few pairs recur, as on flat, drawn screens;
-// - by inserts, each entry with a 32-bit insert, its index shifted out of
-//   a register that holds four, eight pixels to a store: slower where the
-//   pairs stay cached, much faster where they do not, as on detailed
-//   pictures.
-// A sample of the blocks chooses the way for the whole call. (A gather is
+// - by inserts, each entry with a 32-bit insert, four to a 16-byte store:
+//   slower where the pairs stay cached, much faster where they do not, as
+//   on detailed pictures.
+// A sample of the blocks chooses the way for the whole call; where it finds
+// no block of one colour, the inserts go on without the test. The loads of
+// the entries are what limits the speed: the indices they wait on are read
+// one pass ahead, or they hold up the loads behind them. (A gather is
 // slower than the inserts, and so were non-temporal stores; choosing block
 // by block, or reusing the row above, cost more in tests and branches than
 // it saved.)
@@ -40,63 +42,116 @@ VELLUMARK_AVX2_TARGET __attribute__((always_inline)) inline bool one_colour(cons
     return _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, first)) == -1;
 }
 
-// The DAC entries of the eight indices at `src`, one insert each.
-VELLUMARK_AVX2_TARGET __attribute__((always_inline)) inline __m256i
-eight_by_inserts(const uint8_t* src, const uint32_t* dac) {
-    uint32_t a, b;
-    std::memcpy(&a, src, 4);
-    std::memcpy(&b, src + 4, 4);
-    auto entry = [dac](uint32_t indices, int k) {
+// Four DAC entries, one insert each, for the indices in `indices`, the
+// first in the low byte.
+VELLUMARK_AVX2_TARGET __attribute__((always_inline)) inline __m128i
+four_by_inserts(uint32_t indices, const uint32_t* dac) {
+    auto entry = [dac, indices](int k) {
         return static_cast<int>(dac[(indices >> (8 * k)) & 0xFF]);
     };
-    __m128i low = _mm_cvtsi32_si128(entry(a, 0));
-    __m128i high = _mm_cvtsi32_si128(entry(b, 0));
-    low = _mm_insert_epi32(low, entry(a, 1), 1);
-    high = _mm_insert_epi32(high, entry(b, 1), 1);
-    low = _mm_insert_epi32(low, entry(a, 2), 2);
-    high = _mm_insert_epi32(high, entry(b, 2), 2);
-    low = _mm_insert_epi32(low, entry(a, 3), 3);
-    high = _mm_insert_epi32(high, entry(b, 3), 3);
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    __m128i four = _mm_cvtsi32_si128(entry(0));
+    four = _mm_insert_epi32(four, entry(1), 1);
+    four = _mm_insert_epi32(four, entry(2), 2);
+    return _mm_insert_epi32(four, entry(3), 3);
+}
+
+// The eight pixels of `indices` at `to`, by inserts. Two 16-byte stores
+// rather than one of 32: where the vector unit is 128 bits wide (Zen 1),
+// joining the halves is an extra operation and the wide store is two anyway.
+VELLUMARK_AVX2_TARGET __attribute__((always_inline)) inline void
+eight_by_inserts(uint64_t indices, const uint32_t* dac, uint32_t* to) {
+    const __m128i low = four_by_inserts(static_cast<uint32_t>(indices), dac);
+    const __m128i high = four_by_inserts(static_cast<uint32_t>(indices >> 32), dac);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), high);
 }
 
 // The same from the table of pairs: four loads of two entries.
-VELLUMARK_AVX2_TARGET __attribute__((always_inline)) inline __m256i
-eight_by_pairs(const uint8_t* src, const uint64_t* pairs) {
-    uint64_t v;
-    std::memcpy(&v, src, 8);
-    auto pair = [pairs](uint64_t indices) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs + (indices & 0xFFFF)));
+VELLUMARK_AVX2_TARGET __attribute__((always_inline)) inline void
+eight_by_pairs(uint64_t indices, const uint64_t* pairs, uint32_t* to) {
+    auto pair = [pairs, indices](int k) {
+        return _mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(pairs + ((indices >> (16 * k)) & 0xFFFF)));
     };
-    const __m128i low = _mm_unpacklo_epi64(pair(v), pair(v >> 16));
-    const __m128i high = _mm_unpacklo_epi64(pair(v >> 32), pair(v >> 48));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi64(pair(0), pair(1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpacklo_epi64(pair(2), pair(3)));
 }
 
-// Blocks of 32 from `x` on, as `way` says; gives where it stopped.
+inline uint64_t eight_at(const uint8_t* src) {
+    uint64_t indices;
+    std::memcpy(&indices, src, 8);
+    return indices;
+}
+
+// The indices of a block of 32, eight to a word.
+struct Block {
+    uint64_t first, second, third, fourth;
+};
+
+inline Block block_at(const uint8_t* src) {
+    return {eight_at(src), eight_at(src + 8), eight_at(src + 16), eight_at(src + 24)};
+}
+
+template <Avx2Way way>
+VELLUMARK_AVX2_TARGET __attribute__((always_inline)) inline void
+eight(uint64_t indices, uint32_t* to, const uint64_t* pairs, const uint32_t* dac) {
+    if (way == Avx2Way::pairs)
+        eight_by_pairs(indices, pairs, to);
+    else
+        eight_by_inserts(indices, dac, to);
+}
+
+// The block at `src`, whose indices are `block`, at `to`: a broadcast if it
+// is of one colour, else as `way` says.
+template <Avx2Way way>
+VELLUMARK_AVX2_TARGET __attribute__((always_inline)) inline void
+convert_block(const uint8_t* src, const Block& block, uint32_t* to, const uint64_t* pairs,
+              const uint32_t* dac) {
+    if (one_colour(src)) {
+        const __m256i colour = _mm256_set1_epi32(static_cast<int>(dac[src[0]]));
+        for (int k = 0; k < 4; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to) + k, colour);
+        return;
+    }
+    eight<way>(block.first, to, pairs, dac);
+    eight<way>(block.second, to + 8, pairs, dac);
+    eight<way>(block.third, to + 16, pairs, dac);
+    eight<way>(block.fourth, to + 24, pairs, dac);
+}
+
+// Blocks of 32 from `x` on, each tested for one colour; gives where it
+// stopped.
 template <Avx2Way way>
 VELLUMARK_AVX2_TARGET size_t blocks(const uint8_t* src, uint32_t* out, size_t x, size_t pixels,
                                     const uint64_t* pairs, const uint32_t* dac) {
-    for (; x + 32 <= pixels; x += 32) {
-        __m256i* to = reinterpret_cast<__m256i*>(out + x);
-        if (way != Avx2Way::inserts && one_colour(src + x)) {
-            const __m256i colour = _mm256_set1_epi32(static_cast<int>(dac[src[x]]));
-            for (int k = 0; k < 4; ++k) _mm256_storeu_si256(to + k, colour);
-            continue;
-        }
-        if (way == Avx2Way::pairs) {
-            _mm256_storeu_si256(to, eight_by_pairs(src + x, pairs));
-            _mm256_storeu_si256(to + 1, eight_by_pairs(src + x + 8, pairs));
-            _mm256_storeu_si256(to + 2, eight_by_pairs(src + x + 16, pairs));
-            _mm256_storeu_si256(to + 3, eight_by_pairs(src + x + 24, pairs));
-        } else {
-            _mm256_storeu_si256(to, eight_by_inserts(src + x, dac));
-            _mm256_storeu_si256(to + 1, eight_by_inserts(src + x + 8, dac));
-            _mm256_storeu_si256(to + 2, eight_by_inserts(src + x + 16, dac));
-            _mm256_storeu_si256(to + 3, eight_by_inserts(src + x + 24, dac));
-        }
+    if (x + 32 > pixels) return x;
+    Block now = block_at(src + x);
+    for (; x + 64 <= pixels; x += 32) {
+        const Block next = block_at(src + x + 32);
+        convert_block<way>(src + x, now, out + x, pairs, dac);
+        now = next;
     }
-    return x;
+    convert_block<way>(src + x, now, out + x, pairs, dac);
+    return x + 32;
+}
+
+// By inserts, untested, from `x` on: sixteen pixels a pass, which holds
+// fewer registers than a block of 32 (a loop that spills is slower); gives
+// where it stopped.
+VELLUMARK_AVX2_TARGET size_t sixteens(const uint8_t* src, uint32_t* out, size_t x, size_t pixels,
+                                      const uint32_t* dac) {
+    if (x + 16 > pixels) return x;
+    const uint8_t* from = src + x;
+    uint32_t* to = out + x;
+    uint64_t first = eight_at(from), second = eight_at(from + 8);
+    for (size_t passes = (pixels - x) / 16; passes > 1; --passes, from += 16, to += 16) {
+        const uint64_t next_first = eight_at(from + 16), next_second = eight_at(from + 24);
+        eight_by_inserts(first, dac, to);
+        eight_by_inserts(second, dac, to + 8);
+        first = next_first, second = next_second;
+    }
+    eight_by_inserts(first, dac, to);
+    eight_by_inserts(second, dac, to + 8);
+    return static_cast<size_t>(from - src) + 16;
 }
 
 } // namespace
@@ -112,8 +167,8 @@ VELLUMARK_AVX2_TARGET Avx2Way avx2_way(const uint8_t* src, size_t pixels) {
 
 VELLUMARK_AVX2_TARGET void avx2(const uint8_t* src, uint32_t* out, size_t pixels, Avx2Way way,
                                 const PairTable* pairs, const uint32_t dac[256]) {
-    // Up to the first pixel at a 32-byte boundary, so that no store of
-    // eight splits a cache line.
+    // Up to the first pixel at a 32-byte boundary, so that no store splits
+    // a cache line.
     size_t x = (32 - reinterpret_cast<uintptr_t>(out) % 32) % 32 / 4;
     if (x > pixels) x = pixels;
     plain(src, out, x, dac);
@@ -125,7 +180,7 @@ VELLUMARK_AVX2_TARGET void avx2(const uint8_t* src, uint32_t* out, size_t pixels
         x = blocks<Avx2Way::inserts_and_one_colour>(src, out, x, pixels, nullptr, dac);
         break;
     case Avx2Way::inserts:
-        x = blocks<Avx2Way::inserts>(src, out, x, pixels, nullptr, dac);
+        x = sixteens(src, out, x, pixels, dac);
         break;
     }
     plain(src + x, out + x, pixels - x, dac);

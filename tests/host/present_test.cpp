@@ -78,8 +78,12 @@ void check_every_path(const std::vector<uint8_t>& src, const uint32_t dac[256]) 
 TEST(PresentTest, EveryWayGivesEachPixelItsDacEntryOnRandomPlanesAndPalettes) {
     std::mt19937 random(13);
     uint32_t dac[256];
-    // Lengths that end inside a block of 32 and of 64, and a whole screen.
-    for (size_t pixels : {size_t{1}, size_t{31}, size_t{1000 + 13}, size_t{640 * 400}}) {
+    // Lengths that end inside a block of 32 and of 64; 64 and 68, one of
+    // which ends with whole passes of 16 and blocks of 32 after the lead-in
+    // of 0 or 4 pixels to a 32-byte boundary (reading ahead must stop
+    // there); and a whole screen.
+    for (size_t pixels :
+         {size_t{1}, size_t{31}, size_t{64}, size_t{68}, size_t{1000 + 13}, size_t{640 * 400}}) {
         SCOPED_TRACE(pixels);
         for (bool opaque : {true, false}) {
             for (uint32_t& entry : dac) entry = random() | (opaque ? 0xFF000000u : 0);
