@@ -107,7 +107,6 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "the window is $geometry, not 2x the 4:3 shape (1280x960)"
 take_focus
 
-
 screenshot
 info=$("$png_region" info "$shot")
 [ "$info" = "720 400 27 20" ] || fail "the menu's screenshot is '$info', not 720x400 at 20:27"

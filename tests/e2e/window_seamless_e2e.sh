@@ -69,9 +69,13 @@ SCRIPT
 pid=$!
 window=
 find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | tail -1) && [ -n "$window" ]; }
+# Gives the window of the run just started the focus and waits for its menu.
+open_menu() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  await_menu "in its window"
+}
 wait_for 30 find_window || fail "no window appeared"
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-await_menu "in its window"
+open_menu
 
 xdotool key Return
 wait_for 30 editor_shown || fail "the editor did not come up"
@@ -203,8 +207,7 @@ pid=
 "$vellumark" >/dev/null </dev/null &
 pid=$!
 wait_for 30 find_window || fail "no window appeared for the capture run"
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-await_menu "in its window"
+open_menu
 xdotool key Return
 wait_for 30 editor_shown || fail "the editor did not come up in the capture run"
 measure
@@ -234,8 +237,7 @@ pid=
 "$vellumark" --mouse seamless --aspect square --scale 1 >/dev/null </dev/null &
 pid=$!
 wait_for 30 find_window || fail "no window appeared at --scale 1"
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-await_menu "in its window"
+open_menu
 xdotool key Return
 square_editor_shown() {
   screenshot
