@@ -255,25 +255,44 @@ await check("Esc ends with status 0 and the harness's final text screen", () =>
   }));
 
 // A page where the canvas is 1280x960 CSS pixels: a picture pixel is 2 wide
-// and 2.4 high.
+// and 2.4 high, so each of the four moves of 18 CSS pixels down leaves half
+// a mickey over, which the next move must carry. Browsers differ in whether
+// the lock's change event comes before or after the first locked moves; the
+// second order is made here by dispatching the event between the moves.
 const TWO_TO_A_PIXEL = { viewport: { width: 1304, height: 1110 }, deviceScaleFactor: 1 };
-await check("a locked pointer: the locking click stays the page's, motion is one mickey a pixel, Esc ends", () =>
-  withPage(TWO_TO_A_PIXEL, async (page) => {
-    const run = harness(["key enter", "passes 2", "move 40 30", "passes 2", "capture @-1.png", "key esc"]);
-    await page.keyboard.press("Enter");
-    await waitForPasses(page, 2);
-    const box = await page.locator("#screen").boundingBox();
-    if (box.width !== 1280) throw new Error(`the canvas is ${box.width} CSS pixels wide, not 1280`);
-    await page.check("#lock");
-    await page.mouse.click(box.x + 900, box.y + 300);
-    await page.waitForFunction(() => document.pointerLockElement !== null);
-    await page.mouse.move(box.x + 900 + 80, box.y + 300 + 72, { steps: 4 });
-    await expectPicture(page, run.capture(1), "locked pointer moved");
-    await page.keyboard.press("Escape");
-    await page.waitForFunction(() => window.vellumark.status !== null, null, { timeout: 10000 });
-    const { status } = await vm(page);
-    if (status !== 0) throw new Error(`exit status ${status} after Esc with the pointer locked`);
-  }));
+const LOCK_ORDERS = [
+  { name: "in the browser's order", movesBeforeChange: 0 },
+  { name: "with the lock's change seen after the first move", movesBeforeChange: 1 },
+];
+for (const order of LOCK_ORDERS)
+  await check(`a locked pointer ${order.name}: the locking click stays the page's, motion is one mickey a pixel, Esc ends`, () =>
+    withPage(TWO_TO_A_PIXEL, async (page) => {
+      const run = harness(["key enter", "passes 2", "move 40 30", "passes 2", "capture @-1.png", "key esc"]);
+      await page.keyboard.press("Enter");
+      await waitForPasses(page, 2);
+      const box = await page.locator("#screen").boundingBox();
+      if (box.width !== 1280) throw new Error(`the canvas is ${box.width} CSS pixels wide, not 1280`);
+      await page.check("#lock");
+      await page.mouse.click(box.x + 900, box.y + 300);
+      await page.waitForFunction(() => document.pointerLockElement !== null);
+      await page.evaluate(() => {
+        window.movesSeen = 0;
+        document.getElementById("screen").addEventListener("pointermove", () => ++window.movesSeen);
+      });
+      const step = (i) => page.mouse.move(box.x + 900 + 20 * i, box.y + 300 + 18 * i);
+      for (let i = 1; i <= 4; ++i) {
+        await step(i);
+        if (i === order.movesBeforeChange) {
+          await page.waitForFunction((n) => window.movesSeen >= n, i, { timeout: 5000 });
+          await page.evaluate(() => document.dispatchEvent(new Event("pointerlockchange")));
+        }
+      }
+      await expectPicture(page, run.capture(1), `locked pointer moved ${order.name}`);
+      await page.keyboard.press("Escape");
+      await page.waitForFunction(() => window.vellumark.status !== null, null, { timeout: 10000 });
+      const { status } = await vm(page);
+      if (status !== 0) throw new Error(`exit status ${status} after Esc with the pointer locked`);
+    }));
 
 // Each list of menu keys, then Enter: the bar on the same card, then the
 // same card's editor screen.
