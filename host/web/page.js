@@ -139,6 +139,31 @@ window.addEventListener("keydown", (e) => {
   push(1, scan, letter, mods, typed);
 });
 
+// ---- the on-screen keys ------------------------------------------------------
+
+// Each button sends its key as the keyboard does, a press and a release
+// through the handler above, and leaves the focus on the picture.
+const keysPanel = document.getElementById("keys");
+const keysBox = document.getElementById("show-keys");
+for (const button of keysPanel.querySelectorAll("button[data-key]")) {
+  button.addEventListener("click", (e) => {
+    const code = e.currentTarget.dataset.key;
+    for (const type of ["keydown", "keyup"])
+      window.dispatchEvent(new KeyboardEvent(type, { code, key: code, cancelable: true }));
+    e.currentTarget.blur();
+    canvas.focus({ preventScroll: true });
+  });
+}
+function showKeys(shown) {
+  keysBox.checked = shown;
+  keysPanel.hidden = !shown;
+  document.body.classList.toggle("with-keys", shown);
+  markShrunk();
+}
+// Shown by default where the primary pointer is a finger.
+showKeys(matchMedia("(pointer: coarse)").matches);
+keysBox.addEventListener("change", () => showKeys(keysBox.checked));
+
 // ---- the mouse ---------------------------------------------------------------
 
 // The picture's pixel under a pointer event, clamped onto the picture: the
@@ -184,7 +209,7 @@ canvas.addEventListener("pointerleave", (e) => {
 });
 
 canvas.addEventListener("pointerdown", (e) => {
-  canvas.focus();
+  canvas.focus({ preventScroll: true });
   const bit = buttonBit(e.button);
   if (!bit) return;
   e.preventDefault();
@@ -206,6 +231,8 @@ canvas.addEventListener("pointerup", (e) => {
   const bit = buttonBit(e.button);
   if (bit) push(3, bit, 0);
 });
+// A touch the browser took over (a system gesture) lets go of the button.
+canvas.addEventListener("pointercancel", () => push(3, 1, 0));
 canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 document.addEventListener("pointerlockchange", () => {
   if (!locked()) push(5);
