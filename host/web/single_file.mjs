@@ -13,6 +13,8 @@ const inlineScript = (code) => `<script>${code.replace(/<\/(script)/gi, "<\\/$1"
 
 const wasm = readFileSync(join(folder, "vellumark.wasm")).toString("base64");
 const replacements = [
+  ['<link rel="preload" href="vellumark.wasm" as="fetch" type="application/wasm" crossorigin>\n',
+   () => ""],
   ['<link rel="stylesheet" href="page.css">', () => `<style>${read("page.css")}</style>`],
   ['WebAssembly.compileStreaming(fetch("vellumark.wasm"))',
    () => `WebAssembly.compile(Uint8Array.from(atob("${wasm}"), (c) => c.charCodeAt(0)))`],
