@@ -13,6 +13,10 @@ namespace {
 // A press is held for at least this many keyboard polls (editor passes),
 // so that a click shorter than a pass still reaches the program.
 constexpr uint64_t kShortestClickPasses = 2;
+// A press waits until the program has made this many passes since the host
+// pointer last moved, so that it sees the pointer at its place first (as
+// after a tap, which moves and presses at once).
+constexpr uint64_t kSettlePasses = 2;
 
 int bit_index(uint16_t bit) {
     return bit == 1 ? 0 : bit == 2 ? 1 : 2;
@@ -20,38 +24,59 @@ int bit_index(uint16_t bit) {
 
 } // namespace
 
-bool Input::take_events(platform::Machine& m) {
+bool Input::take_events(platform::Machine& m, bool polling) {
     bool news = false;
+    if (has_held_) {
+        if (!settled(m, polling)) return false;
+        has_held_ = false;
+        news |= apply(m, held_);
+    }
     Event e;
     while (next_event(&e)) {
-        switch (e.type) {
-        case EventType::key:
-            news |= key(m, e);
-            break;
-        case EventType::pointer:
-            news |= !has_target_ || target_x_ != e.a || target_y_ != e.b;
-            has_target_ = true;
-            target_x_ = e.a;
-            target_y_ = e.b;
-            break;
-        case EventType::button:
-            if (e.a == 1 || e.a == 2 || e.a == 4)
-                news |= button(m, static_cast<uint16_t>(e.a), e.b != 0);
-            break;
-        case EventType::motion:
-            m.mouse.move(e.a, e.b);
-            news = true;
-            break;
-        case EventType::release:
-            news |= m.mouse.buttons != 0;
-            m.mouse.buttons = 0;
-            late_release_ = 0;
-            break;
-        case EventType::none:
+        if (e.type == EventType::button && e.b != 0 && !settled(m, polling)) {
+            held_ = e;
+            has_held_ = true;
             break;
         }
+        news |= apply(m, e);
     }
     return news;
+}
+
+bool Input::settled(const platform::Machine& m, bool polling) const {
+    return !polling || m.vga.display != platform::Display::graphics ||
+           passes_ - moved_at_ >= kSettlePasses;
+}
+
+bool Input::apply(platform::Machine& m, const Event& e) {
+    switch (e.type) {
+    case EventType::key:
+        return key(m, e);
+    case EventType::pointer: {
+        const bool moved = !has_target_ || target_x_ != e.a || target_y_ != e.b;
+        has_target_ = true;
+        target_x_ = e.a;
+        target_y_ = e.b;
+        if (moved) moved_at_ = passes_;
+        return moved;
+    }
+    case EventType::button:
+        if (e.a == 1 || e.a == 2 || e.a == 4)
+            return button(m, static_cast<uint16_t>(e.a), e.b != 0);
+        return false;
+    case EventType::motion:
+        m.mouse.move(e.a, e.b);
+        return true;
+    case EventType::release: {
+        const bool news = m.mouse.buttons != 0;
+        m.mouse.buttons = 0;
+        late_release_ = 0;
+        return news;
+    }
+    case EventType::none:
+        break;
+    }
+    return false;
 }
 
 bool Input::key(platform::Machine& m, const Event& e) const {

@@ -74,8 +74,15 @@ class Screen {
 // Applies the page's events to the machine at the program's input calls.
 class Input {
   public:
-    // Takes the queued events; true when any reached the model.
-    bool take_events(platform::Machine& m);
+    // Takes the queued events; true when any reached the model. A press
+    // that comes right after the host pointer moved waits in the queue,
+    // with what follows it, until the program has made a few passes with
+    // the pointer at its new place, as a hand rests before it clicks; that
+    // is, unless `polling` is false (the program waits for a key and makes
+    // no passes) or the display shows text (the pointer is the program's).
+    bool take_events(platform::Machine& m, bool polling);
+    // True while a press waits for the pointer to settle.
+    bool holding() const { return has_held_; }
     // At each keyboard poll: counts the passes a press has been seen for
     // and lets go of buttons released too early.
     bool pass(platform::Machine& m);
@@ -84,12 +91,17 @@ class Input {
     void follow_host_pointer(platform::Machine& m) const;
 
   private:
+    bool apply(platform::Machine& m, const Event& e);
     bool key(platform::Machine& m, const Event& e) const;
     bool button(platform::Machine& m, uint16_t bit, bool down);
+    bool settled(const platform::Machine& m, bool polling) const;
 
     bool has_target_ = false;
     int target_x_ = 0, target_y_ = 0;
     uint64_t passes_ = 0;
+    uint64_t moved_at_ = 0; // the pass of the host pointer's last move
+    bool has_held_ = false; // a press that waits for the pointer to settle
+    Event held_;
     uint64_t pressed_at_[3] = {}; // the pass of each button's press, by bit 1, 2, 4
     uint16_t late_release_ = 0;   // released before the program saw the press
 };

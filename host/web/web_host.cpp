@@ -46,7 +46,7 @@ class WebHost final : public platform::Host {
             if (looks_left_ > 0) --looks_left_;
             if (input_.pass(m)) news = noted();
         }
-        news |= take_events(m);
+        news |= take_events(m, call);
         if (call == InputCall::mouse) {
             input_.follow_host_pointer(m);
             return;
@@ -56,10 +56,11 @@ class WebHost final : public platform::Host {
         const bool presented = screen_.look(m, now);
         if (call == InputCall::key_wait && m.keyboard.empty()) {
             // The program waits for a key: until an event or the next blink.
-            wait(m, screen_.until_blink(m, now));
+            wait(m, call, screen_.until_blink(m, now));
             return;
         }
-        if (!news && !presented && looks_left_ == 0) wait(m, idle_wait(m, now));
+        if (!news && !presented && looks_left_ == 0 && !input_.holding())
+            wait(m, call, idle_wait(m, now));
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
@@ -70,7 +71,10 @@ class WebHost final : public platform::Host {
     }
 
   private:
-    bool take_events(platform::Machine& m) { return input_.take_events(m) && noted(); }
+    // A program waiting for a key makes no passes: a held press goes now.
+    bool take_events(platform::Machine& m, platform::InputCall call) {
+        return input_.take_events(m, call != platform::InputCall::key_wait) && noted();
+    }
 
     // Input reached the model: look for its effect before waiting again.
     bool noted() {
@@ -79,9 +83,9 @@ class WebHost final : public platform::Host {
         return true;
     }
 
-    void wait(platform::Machine& m, double ms) {
+    void wait(platform::Machine& m, platform::InputCall call, double ms) {
         wait_for_input(ms);
-        take_events(m);
+        take_events(m, call);
     }
 
     double idle_wait(const platform::Machine& m, double now) const {

@@ -3,13 +3,15 @@
 //   node web_e2e.mjs PAGE_FOLDER VELLUMARK DATA_FOLDER OUT_FOLDER
 // On a picture mismatch the canvas and the harness's capture are saved as
 // PNGs in OUT_FOLDER and the first differing pixel is printed.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { SKIP, missing, openPage, startBrowser, startServer, watchForErrors } from "./browser.mjs";
 import { decodePng, encodePng } from "./png.mjs";
+import { get, rawRequest } from "./raw_http.mjs";
 
 const [pageFolder, vellumark, dataFolder, outFolder] = process.argv.slice(2).map((p) => resolve(p));
 if (!outFolder) {
@@ -156,12 +158,12 @@ const { server, url } = await startServer(pageFolder);
 const browser = await startBrowser();
 let passed = 0, failed = 0;
 
-async function withPage(viewport, body) {
+async function withPage(viewport, body, pageUrl = url) {
   const context = await browser.newContext(viewport);
   const page = await context.newPage();
   const problems = watchForErrors(page);
   try {
-    await openPage(page, url);
+    await openPage(page, pageUrl);
     await body(page);
     if (problems.length) throw new Error(problems.join("; "));
   } finally {
@@ -308,6 +310,186 @@ for (const keys of MENU_CASES)
       await waitForPasses(page, 2);
       await expectPicture(page, run.capture(2), `editor after ${keys.join(" ")}`);
     }));
+
+// ---- on a phone ----------------------------------------------------------------
+
+// A phone-sized touch screen as Chromium emulates one (a Pixel 7's CSS size).
+const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const ON_SCREEN_KEYS = ["ArrowUp", "ArrowDown", "Home", "End", "PageUp", "PageDown", "Enter", "Escape"];
+const tapKey = (page, name) => page.tap(`#keys button[data-key="${KEYS[name]}"]`);
+
+// Taps the on-screen Enter and waits for the editor's first passes.
+async function tapIntoEditor(page) {
+  await tapKey(page, "enter");
+  await waitForPasses(page, 2);
+}
+
+await check("on a phone the on-screen keys are buttons under the picture, all on the screen", () =>
+  withPage(PHONE, async (page) => {
+    const keys = await page.$$eval("#keys button", (buttons) =>
+      buttons.map((b) => ({ key: b.dataset.key, visible: b.getClientRects().length > 0 })));
+    for (const code of ON_SCREEN_KEYS)
+      if (!keys.some((k) => k.key === code && k.visible)) throw new Error(`no visible button for ${code}`);
+    const picture = await page.locator("#screen").boundingBox();
+    const panel = await page.locator("#keys").boundingBox();
+    if (picture.y > 40 || panel.y < picture.y + picture.height || panel.y + panel.height > PHONE.viewport.height)
+      throw new Error(`picture at ${picture.y}..${picture.y + picture.height}, keys at ` +
+                      `${panel.y}..${panel.y + panel.height} of ${PHONE.viewport.height}`);
+  }));
+
+// Every menu key once, tapped: the bar on the harness's card, then its editor.
+const TAPPED_MENU_KEYS = ["end", "up", "pgup", "down", "pgdn", "home", "down"];
+await check("on a phone the on-screen keys choose the harness's card and start its editor", () =>
+  withPage(PHONE, async (page) => {
+    const run = harness([...TAPPED_MENU_KEYS.map((k) => `key ${k}`), "capture @-1.png", "key enter",
+                         "passes 2", "capture @-2.png", "key esc"]);
+    for (const k of TAPPED_MENU_KEYS) await tapKey(page, k);
+    await expectPicture(page, run.capture(1), "menu after tapped keys", true);
+    await tapIntoEditor(page);
+    await expectPicture(page, run.capture(2), "editor after tapped keys");
+  }));
+
+await check("on a phone a tap on a button shows its handle and help line as the harness's click does", () =>
+  withPage(PHONE, async (page) => {
+    const run = harness([
+      "key enter", "passes 2", `move ${BUTTON.x - 100} ${BUTTON.y - 100}`, "passes 2",
+      "press left", "passes 2", "release left", "passes 2", "capture @-1.png", "key esc",
+    ]);
+    await tapIntoEditor(page);
+    const [x, y] = await pixelPosition(page, BUTTON.x, BUTTON.y, 0.5);
+    await page.touchscreen.tap(x, y);
+    await expectPicture(page, run.capture(1), "tap on a button");
+  }));
+
+// A finger put down where the pointer starts (in the zoom window, where the
+// press picks the pencil), drawn to the button in five steps of 10 pixels
+// left and 56 down and lifted: the pointer follows, the press held throughout.
+const DRAG_STEPS = 5;
+await check("on a phone a drag moves the pointer as the harness's held button does", () =>
+  withPage(PHONE, async (page) => {
+    const step = [(BUTTON.x - 100) / DRAG_STEPS, (BUTTON.y - 100) / DRAG_STEPS].map(Math.round);
+    const run = harness([
+      "key enter", "passes 2", "press left", "passes 2",
+      ...Array(DRAG_STEPS).fill([`move ${step[0]} ${step[1]}`, "passes 2"]).flat(),
+      "release left", "passes 2", "capture @-1.png", "key esc",
+    ]);
+    await tapIntoEditor(page);
+    const touch = await page.context().newCDPSession(page);
+    const at = async (i) => pixelPosition(page, 100 + step[0] * i, 100 + step[1] * i, 0.5);
+    const [x0, y0] = await at(0);
+    await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: x0, y: y0 }] });
+    // The press waits two passes for the pointer to settle, then two more.
+    await waitForPasses(page, 4);
+    for (let i = 1; i <= DRAG_STEPS; ++i) {
+      const [x, y] = await at(i);
+      await touch.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x, y }] });
+      await waitForPasses(page, 2);
+    }
+    await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await expectPicture(page, run.capture(1), "drag to a button");
+    const scrolled = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
+    if (scrolled.join() !== "0,0,1") throw new Error(`the page moved under the drag: scroll and zoom ${scrolled}`);
+  }));
+
+await check("on a phone the on-screen Esc ends with status 0 and the farewell notice, Start again restarts", () =>
+  withPage(PHONE, async (page) => {
+    await tapIntoEditor(page);
+    await tapKey(page, "esc");
+    await page.waitForFunction(() => window.vellumark.status !== null, null, { timeout: 10000 });
+    const { status } = await vm(page);
+    if (status !== 0) throw new Error(`exit status ${status}`);
+    const text = await page.locator("#text-screen").textContent();
+    if (!text.includes("This program HASN'T been developed yet!"))
+      throw new Error(`the final text screen lacks the farewell notice: ${JSON.stringify(text.slice(0, 200))}`);
+    await page.tap("#restart");
+    await page.waitForFunction(() => window.vellumark.ready && window.vellumark.status === null);
+  }));
+
+await check("with a mouse the on-screen keys are hidden until the control shows them, then send keys", () =>
+  withPage(VIEWPORTS[0], async (page) => {
+    if (await page.locator("#keys").isVisible()) throw new Error("the on-screen keys show with a mouse");
+    const run = harness(["key down", "key down", "capture @-1.png", "key esc"]);
+    await page.check("#show-keys");
+    await page.click('#keys button[data-key="ArrowDown"]');
+    await page.click('#keys button[data-key="ArrowDown"]');
+    await expectPicture(page, run.capture(1), "menu after two clicked Down keys", true);
+  }));
+
+// ---- the page in one file ----------------------------------------------------------
+
+await check("the single-file page opened from file://: the editor right after Enter equals the harness's capture", () =>
+  withPage(VIEWPORTS[0], async (page) => {
+    const run = harness(["key enter", "passes 2", "capture @-1.png", "key esc"]);
+    await page.keyboard.press("Enter");
+    await waitForPasses(page, 2);
+    await expectPicture(page, run.capture(1), "single file: editor after Enter");
+  }, pathToFileURL(join(pageFolder, "vellumark.html")).href));
+
+// ---- the page's server -----------------------------------------------------------
+
+// What a browser or another local program may send, and the status each
+// gets; the connection is closed by the server after each answer.
+const BAD_REQUESTS = [
+  ["a malformed escape", get("/%E0%A4%A"), 400],
+  ["a lone percent sign", get("/%"), 400],
+  ["a NUL in the path", get("/index.html%00.png"), 400],
+  ["a path of 2,000 bytes", get("/" + "a".repeat(2000)), 414],
+  ["a request line of 20,000 bytes", get("/" + "a".repeat(20000)), 431],
+  ["a path out of the folder", get("/..%2f..%2fetc%2fpasswd"), 403],
+  ["a missing file", get("/no-such-file"), 404],
+  ["DELETE", get("/index.html", "DELETE"), 405],
+  ["PUT with a body", Buffer.from("PUT /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n" +
+                                  "Connection: close\r\n\r\nhello"), 405],
+  ["an unknown method", get("/", "BREW"), 400],
+  ["CONNECT", Buffer.from("CONNECT 127.0.0.1:22 HTTP/1.1\r\nHost: 127.0.0.1:22\r\n\r\n"), 405],
+  ["bytes that are no request", Buffer.from("\x00\x01\x02 nothing\r\n\r\n", "latin1"), 400],
+];
+
+// The server as `scripts/setup web` runs it, in a process of its own.
+async function startServerProcess() {
+  const serveScript = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "host", "web", "serve.mjs");
+  const child = spawn(process.execPath, [serveScript, pageFolder, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  let out = "";
+  const address = await new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`the server printed no address: "${out}"`)), 10000);
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const found = /at (http:\/\/127\.0\.0\.1:(\d+)\/)/.exec(out);
+      if (found) {
+        clearTimeout(timer);
+        done({ url: found[1], port: Number(found[2]) });
+      }
+    });
+    child.on("exit", (code) => fail(new Error(`the server ended with ${code}: "${out}"`)));
+  });
+  return { child, ...address };
+}
+
+await check("the page's server answers bad requests with an error status and goes on serving the page", async () => {
+  const { child, url: served, port } = await startServerProcess();
+  try {
+    const wrong = [];
+    for (const [name, bytes, expected] of BAD_REQUESTS) {
+      const status = await rawRequest(port, bytes);
+      if (status !== expected) wrong.push(`${name}: ${status}, expected ${expected}`);
+    }
+    // Clients that hang up before the answer, and many connections at once.
+    const hangUps = [get("/vellumark.wasm"), Buffer.from("GET /index.html HTTP/1.1\r\nHo")];
+    const crowd = [];
+    for (let i = 0; i < 200; ++i) {
+      crowd.push(rawRequest(port, get(i % 2 ? "/vellumark.wasm" : "/index.html")));
+      if (i % 4 === 0) crowd.push(rawRequest(port, hangUps[(i / 4) % 2], { hangUp: true }).then(() => 200));
+    }
+    const statuses = await Promise.all(crowd);
+    const refused = statuses.filter((status) => status !== 200).length;
+    if (refused) wrong.push(`${refused} of ${statuses.length} crowded requests without 200`);
+    if (child.exitCode !== null) wrong.push(`the server ended with ${child.exitCode}`);
+    if (wrong.length) throw new Error(wrong.join("; "));
+    await withPage(VIEWPORTS[0], async () => {}, served);
+  } finally {
+    child.kill();
+  }
+});
 
 await browser.close();
 server.close();

@@ -1,0 +1,33 @@
+// Requests as raw bytes, for what a browser would never send: each opens a
+// connection to 127.0.0.1, writes, and reads until the server closes it or
+// the time is up.
+import { connect } from "node:net";
+
+// The status of the answer, or null when the connection closed without one.
+// `hangUp` closes the connection right after writing, before any answer.
+export function rawRequest(port, bytes, { hangUp = false, timeoutMs = 5000 } = {}) {
+  return new Promise((done, fail) => {
+    const socket = connect(port, "127.0.0.1");
+    const chunks = [];
+    const timer = setTimeout(() => {
+      socket.destroy();
+      fail(new Error(`no answer in ${timeoutMs} ms to ${JSON.stringify(bytes.toString().slice(0, 60))}`));
+    }, timeoutMs);
+    socket.on("connect", () => {
+      socket.write(bytes);
+      if (hangUp) socket.destroy();
+    });
+    socket.on("data", (chunk) => chunks.push(chunk));
+    socket.on("error", () => {}); // a reset after the answer: the answer counts
+    socket.on("close", () => {
+      clearTimeout(timer);
+      const head = Buffer.concat(chunks).toString("latin1");
+      const status = /^HTTP\/1\.[01] (\d{3})/.exec(head);
+      done(status ? Number(status[1]) : null);
+    });
+  });
+}
+
+// A GET of `path` with the headers that end a request.
+export const get = (path, method = "GET") =>
+  Buffer.from(`${method} ${path} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`, "latin1");
