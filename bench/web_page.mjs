@@ -1,6 +1,7 @@
 // The page's figures: Chromium's CPU while the page rests in the menu and
 // in the editor, against an empty page; the gzipped size of what the page
-// loads; and the time from navigation to the program's first input wait.
+// loads; and the time from navigation to the program's first input wait,
+// as it is and with Chromium's CPU throttled 4x (a mid-range phone).
 //   node bench/web_page.mjs [PAGE_FOLDER] [SECONDS] [RUNS]
 // Needs the page built (scripts/setup web-build) and tests/web's packages.
 import { execFileSync } from "node:child_process";
@@ -94,21 +95,26 @@ page.on("response", async (r) => {
     // a response without a body
   }
 });
-const waits = [];
-for (let i = 0; i < 10; ++i) {
-  await openPage(page, url);
-  waits.push(await page.evaluate(() => window.vellumark.readyAt));
-}
 // What any page costs before its first script runs, from a page that has
 // nothing but that script.
 const blank = mkdtempSync(join(tmpdir(), "vellumark-blank-"));
 writeFileSync(join(blank, "index.html"),
               "<!DOCTYPE html><title>blank</title><script>window.t = performance.now()</script>");
 const blankServer = await startServer(blank);
-const blanks = [];
-for (let i = 0; i < 10; ++i) {
-  await page.goto(blankServer.url);
-  blanks.push(await page.evaluate(() => window.t));
+const cdp = await page.context().newCDPSession(page);
+const starts = {};
+for (const rate of [1, 4]) {
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+  const waits = [], blanks = [];
+  for (let i = 0; i < 10; ++i) {
+    await openPage(page, url);
+    waits.push(await page.evaluate(() => window.vellumark.readyAt));
+  }
+  for (let i = 0; i < 10; ++i) {
+    await page.goto(blankServer.url);
+    blanks.push(await page.evaluate(() => window.t));
+  }
+  starts[rate] = { waits, blanks };
 }
 await browser.close();
 server.close();
@@ -129,10 +135,14 @@ for (const [path, bytes] of [...sizes].sort()) {
   console.log(`  ${path.padEnd(18)} ${bytes} bytes gzipped`);
   total += bytes;
 }
-console.log(`transfer, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KB); target under 100 KB`);
+console.log(`transfer, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KB); target at most 64 KB`);
 const spread = (list) => {
   const sorted = [...list].sort((a, b) => a - b);
   return `first ${fmt(list[0])} ms, median ${fmt(sorted[5])} ms, min ${fmt(sorted[0])}, max ${fmt(sorted[9])}`;
 };
-console.log(`navigation to the first input wait, 10 loads: ${spread(waits)}; target under 150 ms`);
-console.log(`for comparison, navigation to the only script of a blank page: ${spread(blanks)}`);
+for (const [rate, { waits, blanks }] of Object.entries(starts)) {
+  const cpu = rate === "1" ? "CPU as it is" : `CPU throttled ${rate}x`;
+  const target = rate === "1" ? "under 150 ms" : "at most 100 ms";
+  console.log(`${cpu}: navigation to the first input wait, 10 loads: ${spread(waits)}; target ${target}`);
+  console.log(`  for comparison, navigation to the only script of a blank page: ${spread(blanks)}`);
+}

@@ -106,12 +106,16 @@ const web = {
 };
 
 // Sharp pixels when the picture is shown at its size or larger, smooth ones
-// when the page has less room than that.
+// when the page has less room than that. The picture's width on the page
+// comes from the resize observer, so that no look at it forces a layout.
+let shownWidth = 0;
 function markShrunk() {
-  const width = canvas.getBoundingClientRect().width * devicePixelRatio;
-  canvas.classList.toggle("shrunk", width < canvas.width);
+  canvas.classList.toggle("shrunk", shownWidth * devicePixelRatio < canvas.width);
 }
-new ResizeObserver(markShrunk).observe(canvas);
+new ResizeObserver((entries) => {
+  shownWidth = entries[entries.length - 1].contentRect.width;
+  markShrunk();
+}).observe(canvas);
 
 // ---- the keyboard ------------------------------------------------------------
 
@@ -158,7 +162,6 @@ function showKeys(shown) {
   keysBox.checked = shown;
   keysPanel.hidden = !shown;
   document.body.classList.toggle("with-keys", shown);
-  markShrunk();
 }
 // Shown by default where the primary pointer is a finger.
 showKeys(matchMedia("(pointer: coarse)").matches);
@@ -263,7 +266,6 @@ function start() {
   state.status = null;
   state.readyAt = null;
   endPanel.hidden = true;
-  canvas.focus();
   createVellumark({ web, instantiateWasm }).catch(cannotStart);
 }
 
@@ -282,6 +284,7 @@ function instantiateWasm(imports, receive) {
 
 document.getElementById("restart").addEventListener("click", (e) => {
   e.currentTarget.blur();
+  canvas.focus({ preventScroll: true });
   start();
 });
 
