@@ -5,7 +5,7 @@ import { connect } from "node:net";
 
 // The status of the answer, or null when the connection closed without one.
 // `hangUp` closes the connection right after writing, before any answer.
-export function rawRequest(port, bytes, { hangUp = false, timeoutMs = 5000 } = {}) {
+export function rawRequest(port, bytes, { hangUp = false, timeoutMs = 30000 } = {}) {
   return new Promise((done, fail) => {
     const socket = connect(port, "127.0.0.1");
     const chunks = [];

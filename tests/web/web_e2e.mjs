@@ -409,14 +409,14 @@ await check("on a phone the on-screen Esc ends with status 0 and the farewell no
   withPage(PHONE, async (page) => {
     await tapIntoEditor(page);
     await tapKey(page, "esc");
-    await page.waitForFunction(() => window.vellumark.status !== null, null, { timeout: 10000 });
+    await waitFor(page, "the program's end", () => window.vellumark.status !== null);
     const { status } = await vm(page);
     if (status !== 0) throw new Error(`exit status ${status}`);
     const text = await page.locator("#text-screen").textContent();
     if (!text.includes("This program HASN'T been developed yet!"))
       throw new Error(`the final text screen lacks the farewell notice: ${JSON.stringify(text.slice(0, 200))}`);
     await page.tap("#restart");
-    await page.waitForFunction(() => window.vellumark.ready && window.vellumark.status === null);
+    await waitFor(page, "the new start's first input wait", () => window.vellumark.ready && window.vellumark.status === null);
   }));
 
 await check("with a mouse the on-screen keys are hidden until the control shows them, then send keys", () =>
@@ -465,7 +465,7 @@ async function startServerProcess() {
   const child = spawn(process.execPath, [serveScript, pageFolder, "0"], { stdio: ["ignore", "pipe", "inherit"] });
   let out = "";
   const address = await new Promise((done, fail) => {
-    const timer = setTimeout(() => fail(new Error(`the server printed no address: "${out}"`)), 10000);
+    const timer = setTimeout(() => fail(new Error(`the server printed no address in ${WAIT_MS} ms: "${out}"`)), WAIT_MS);
     child.stdout.on("data", (chunk) => {
       out += chunk;
       const found = /at (http:\/\/127\.0\.0\.1:(\d+)\/)/.exec(out);
