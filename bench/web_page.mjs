@@ -87,14 +87,18 @@ const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length 
 const browser = await startBrowser();
 const page = await browser.newPage();
 const sizes = new Map();
-page.on("response", async (r) => {
+const bodies = [];
+const sizeOf = (r) => {
   if (!r.url().startsWith(url)) return;
-  try {
-    sizes.set(new URL(r.url()).pathname, gzipSync(await r.body(), { level: 9 }).length);
-  } catch {
-    // a response without a body
-  }
-});
+  bodies.push(r.body().then((body) => sizes.set(new URL(r.url()).pathname, gzipSync(body, { level: 9 }).length),
+                            () => {})); // a response without a body
+};
+// The sizes from one load of their own: reading the bodies back through
+// the browser's debugging protocol would slow the loads that are timed.
+page.on("response", sizeOf);
+await openPage(page, url);
+await Promise.all(bodies);
+page.off("response", sizeOf);
 // What any page costs before its first script runs, from a page that has
 // nothing but that script.
 const blank = mkdtempSync(join(tmpdir(), "vellumark-blank-"));
