@@ -50,6 +50,9 @@ struct Vga;
 // adapter's registers, and exists for the attached machine alone (another
 // machine's is made anew when it is attached). With no machine attached,
 // `machine` and `adapter` are null and the window is all null.
+//
+// The window comes first: with the marks first, the check of the resting
+// screen's marks took half as long again (measured, bench/README.md).
 struct Attachment {
     VgaWindow window;
     Machine* machine = nullptr;
