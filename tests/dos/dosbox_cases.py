@@ -394,6 +394,47 @@ class Case:
             self.check_equal("status after ESC", session.status(), status)
             session.release()
 
+    def breaks(self):
+        """Ctrl+C and Ctrl+Break, in the menu and in the editor, under the
+        break handling of MS-DOS (BREAKS.COM, since DOSBox's own DOS has
+        none): nothing changes on the screen, the program runs on, and ESC
+        ends it with the harness's output and status."""
+        keys = ["key ctrl+c", "key ctrl+break"]
+        steps = keys + ["key enter", "passes 2", "capture editor.png", "key ctrl+c", "passes 2",
+                        "key ctrl+break", "passes 2", "capture after.png", "key esc"]
+        status, out, folder = self.harness(steps)
+        editor = pngio.read_png(os.path.join(folder, "editor.png"))
+        self.check_picture("the harness's editor after Ctrl+C and Ctrl+Break",
+                           pngio.read_png(os.path.join(folder, "after.png")), editor,
+                           "breaks-harness")
+        status_file = os.path.join(self.work, "dosbox", "c", "STATUS.TXT")
+
+        def still_running(where):
+            if os.path.exists(status_file):
+                self.fail(f"the program ended after Ctrl+C and Ctrl+Break {where}")
+
+        with self.dosbox("BREAKS.COM > OUT.TXT", extra=["BREAKS.COM"]) as session:
+            _, menu = session.stable_screenshot(what="the menu")
+            session.keys("ctrl+c", "ctrl+Pause")
+            _, shot = session.stable_screenshot(settle=1.0, what="the menu after the keys")
+            still_running("in the menu")
+            self.check_picture("the menu after Ctrl+C and Ctrl+Break", shot, menu, "breaks-menu")
+            session.keys("Return")
+            _, shot = session.stable_screenshot(settle=1.5, done=lambda p: p == editor,
+                                                what="the editor")
+            self.check_picture("the editor", shot, editor, "breaks-editor")
+            session.keys("ctrl+c", "ctrl+Pause")
+            _, shot = session.stable_screenshot(settle=1.0, what="the editor after the keys")
+            still_running("in the editor")
+            self.check_picture("the editor after Ctrl+C and Ctrl+Break", shot, editor,
+                               "breaks-editor-after")
+            session.keys("Escape")
+            emulator_status = session.status()
+            session.release()
+        emulator_out = open(os.path.join(self.work, "dosbox", "c", "OUT.TXT"), "rb").read()
+        self.check_output("standard output after ESC", emulator_out, out)
+        self.check_equal("status after ESC", emulator_status, status)
+
     def out_of_memory(self):
         """Started from LAUNCH.COM, which holds all conventional memory but
         68 KB, the program cannot load its first picture: the harness's
@@ -432,6 +473,7 @@ CASES = {
     "damaged-pointer": Case.damaged_pointer,
     "mouse": Case.mouse,
     "out-of-memory": Case.out_of_memory,
+    "breaks": Case.breaks,
 }
 
 
