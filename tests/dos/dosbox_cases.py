@@ -92,6 +92,19 @@ def run_on_terminal(command, folder):
             proc.wait()
 
 
+def run_harness(harness, folder, script, options=(), terminal=False):
+    """The harness with the script file `script` in `folder`, the final
+    screen dumped to FOLDER/exit.*; returns (status, standard output,
+    standard error). With terminal set, standard output is a terminal, as
+    the console is in DOSBox when nothing is redirected. Every harness run
+    of the DOSBox tests goes through here."""
+    command = [harness, "--headless", "--script", script, "--exit-dump", "exit", *options]
+    if terminal:
+        return run_on_terminal(command, folder)
+    done = subprocess.run(command, cwd=folder, capture_output=True, timeout=60)
+    return done.returncode, done.stdout, done.stderr
+
+
 class Case:
     def __init__(self, args):
         self.args = args
@@ -123,13 +136,8 @@ class Case:
         self.prepare(folder, data)
         with open(os.path.join(folder, "steps.script"), "w") as f:
             f.write("\n".join(steps) + "\n")
-        command = [self.args.harness, "--headless", "--script", "steps.script",
-                   "--exit-dump", "exit", *options]
-        if terminal:
-            status, out, err = run_on_terminal(command, folder)
-        else:
-            done = subprocess.run(command, cwd=folder, capture_output=True, timeout=60)
-            status, out, err = done.returncode, done.stdout, done.stderr
+        status, out, err = run_harness(self.args.harness, folder, "steps.script", options,
+                                       terminal)
         if status in (3, 4):
             raise dosbox.Failure(f"the harness script failed (status {status}): "
                                  f"{err.decode(errors='replace')}")

@@ -18,7 +18,7 @@ two keys, Enter and ESC, so that a run that reaches the editor ends at
 once, and standard output to the case's OUT.TXT; the harness runs the same
 keys. Output byte for byte and status must be equal. The cases are shared
 among several DOSBox instances run side by side. The `ci` sample takes
-every other case; `full` takes all of them.
+every other case and the REGRESSIONS; `full` takes all of them.
 
 Exit status 0: every case agreed; 1: a case differed, or a DOSBox run did
 not finish; 77: DOSBox is missing.
@@ -34,6 +34,7 @@ import sys
 import time
 
 import dosbox
+import dosbox_cases
 
 FILES = ["FONT37.FNT", "ANGER.DAT", "MOUSE.DAT", "BUTTON3S.DAT", "BUTTON3M.DAT"]
 SWEEP_VALUES = [0x00, 0x01, 0x7F, 0x80, 0xFF]
@@ -41,6 +42,17 @@ FONT_HEADER = 261  # widths, the 256-byte character map, the glyph count
 FONT_MAP = range(4, 260)
 HEAD_PALETTE_USED = 20  # entries 0..19 reach the DAC
 CI_EVERY = 2
+
+# Cases on which DOSBox and the harness once differed, in every sample: a
+# font cut inside its header loaded what the memory held, and a request
+# for no bytes (a picture of width or height 0) found no memory in DOS.
+REGRESSIONS = [
+    "FONT37.FNT cut to 0 bytes", "FONT37.FNT cut to 2 bytes", "FONT37.FNT cut to 4 bytes",
+    "FONT37.FNT cut to 260 bytes", "ANGER.DAT byte 0 from 64h to 00h",
+    "ANGER.DAT byte 2 from 66h to 00h", "BUTTON3S.DAT byte 0 from 0Ah to 00h",
+    "BUTTON3S.DAT byte 2 from 0Ah to 00h", "BUTTON3M.DAT byte 0 from 0Fh to 00h",
+    "BUTTON3M.DAT byte 2 from 0Fh to 00h",
+]
 
 # Enter in the menu (card 5), then ESC in the editor.
 KEYS = b"\r\x1b"
@@ -128,9 +140,8 @@ def run_harness(harness, folder):
     """The harness in the case's folder: (status, standard output)."""
     with open(os.path.join(folder, "steps.script"), "w") as f:
         f.write(HARNESS_STEPS)
-    done = subprocess.run([harness, "--headless", "--script", "steps.script"], cwd=folder,
-                          capture_output=True, timeout=60)
-    return done.returncode, done.stdout
+    status, out, _ = dosbox_cases.run_harness(harness, folder, "steps.script")
+    return status, out
 
 
 def batch(folders):
@@ -189,7 +200,11 @@ def main():
     data_dir = os.path.join(dos_dir, "DATA")
     cases = all_cases(data_dir)
     if args.sample == "ci":
-        cases = cases[::CI_EVERY]
+        cases = [c for k, c in enumerate(cases) if k % CI_EVERY == 0 or c[0] in REGRESSIONS]
+    missing = set(REGRESSIONS) - {c[0] for c in cases}
+    if missing:
+        print(f"FAIL: the data files no longer give the cases {sorted(missing)}")
+        return 1
     instances = max(1, min(args.instances, len(cases)))
     # Case k goes to instance k mod instances, as folder Dnnn of its drive.
     placed = []
