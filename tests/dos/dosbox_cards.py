@@ -16,7 +16,6 @@ Xvfb or xdotool is missing.
 import argparse
 import os
 import shutil
-import signal
 import sys
 
 import dosbox
@@ -170,35 +169,8 @@ def main():
     args = parser.parse_args()
     for name in ("dos_dir", "harness", "work"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
-    for tool in ("dosbox", "Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print(f"skipped: {tool} is not installed")
-            return 77
-    if not os.path.exists(os.path.join(args.dos_dir, "VELLUMRK.COM")):
-        print(f"skipped: no {args.dos_dir}/VELLUMRK.COM (the DOS build)")
-        return 77
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    case = Cards(args)
-
-    def stopped(signum, _):
-        raise dosbox_cases.Stopped(f"stopped by signal {signum}")
-
-    signal.signal(signal.SIGTERM, stopped)
-    signal.signal(signal.SIGALRM, stopped)
-    signal.alarm(MACHINE_SECONDS)
-    try:
-        case.run_machine(args.machine)
-    except (dosbox.Failure, dosbox_cases.Stopped) as e:
-        case.fail(str(e))
-    finally:
-        dosbox.stop_all()
-    if case.failures:
-        print(f"{len(case.failures)} check(s) failed; files in {case.work}")
-        return 1
-    print("all checks passed")
-    return 0
-
+    return dosbox_cases.run_case(Cards, args, lambda case: case.run_machine(args.machine),
+                                 MACHINE_SECONDS)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -485,6 +485,42 @@ CASES = {
 }
 
 
+def run_case(case_class, args, body, seconds):
+    """Runs body(case) on a fresh work folder within `seconds`; the exit
+    status: 0 when every check passed, 1 when one failed, 77 when DOSBox,
+    Xvfb, xdotool or the DOS build is missing."""
+    for tool in ("dosbox", "Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print(f"skipped: {tool} is not installed")
+            return 77
+    if not os.path.exists(os.path.join(args.dos_dir, "VELLUMRK.COM")):
+        print(f"skipped: no {args.dos_dir}/VELLUMRK.COM (the DOS build)")
+        return 77
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    case = case_class(args)
+
+    # A case that runs too long, or is stopped, still ends what it started:
+    # the exception unwinds through the sessions, which stop DOSBox and Xvfb.
+    def stopped(signum, _):
+        raise Stopped(f"stopped by signal {signum}")
+
+    signal.signal(signal.SIGTERM, stopped)
+    signal.signal(signal.SIGALRM, stopped)
+    signal.alarm(seconds)
+    try:
+        body(case)
+    except (dosbox.Failure, Stopped) as e:
+        case.fail(str(e))
+    finally:
+        dosbox.stop_all()
+    if case.failures:
+        print(f"{len(case.failures)} check(s) failed; files in {case.work}")
+        return 1
+    print("all checks passed")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
@@ -497,37 +533,7 @@ def main():
     for name in ("dos_dir", "harness", "fixtures", "work", "glyphs"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
-    for tool in ("dosbox", "Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print(f"skipped: {tool} is not installed")
-            return 77
-    if not os.path.exists(os.path.join(args.dos_dir, "VELLUMRK.COM")):
-        print(f"skipped: no {args.dos_dir}/VELLUMRK.COM (the DOS build)")
-        return 77
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    case = Case(args)
-
-    # A case that runs too long, or is stopped, still ends what it started:
-    # the exception unwinds through the sessions, which stop DOSBox and Xvfb.
-    def stopped(signum, _):
-        raise Stopped(f"stopped by signal {signum}")
-
-    signal.signal(signal.SIGTERM, stopped)
-    signal.signal(signal.SIGALRM, stopped)
-    signal.alarm(CASE_SECONDS)
-    try:
-        CASES[args.case](case)
-    except (dosbox.Failure, Stopped) as e:
-        case.fail(str(e))
-    finally:
-        dosbox.stop_all()
-    if case.failures:
-        print(f"{len(case.failures)} check(s) failed; files in {case.work}")
-        return 1
-    print("all checks passed")
-    return 0
-
+    return run_case(Case, args, CASES[args.case], CASE_SECONDS)
 
 if __name__ == "__main__":
     sys.exit(main())
