@@ -69,14 +69,62 @@ START_SECONDS, CASE_SECONDS = 20, 3
 
 # The free-memory figures of the out-of-memory messages follow each
 # machine's own heap: the model counts a heap's budget less the sizes of
-# its live blocks, the DOS program the bytes of its first-fit heap's free
-# blocks (an 8-byte header and a rounding up to 4 bytes per block, and the
-# free memory DOSBox leaves it). They are compared as text without them.
+# its live blocks; the DOS program counts the bytes of its first-fit heap's
+# free block, where each block takes 8 bytes of header and a rounding up to
+# 4, out of the memory DOSBox leaves it. The messages are compared without
+# the figures, and DOSBox's figures (the button sets', in the general heap)
+# against that heap's rule: from DOSBox's free general heap at the start,
+# each block of the head picture, the small set and the failing set as far
+# as it fits, the last failing allocation leaving the figure printed.
 FIGURES = re.compile(rb"(Not enough mem:)((?: \d+)+)")
+BUTTON_FIGURE = re.compile(rb"\r\nERROR: (BS|BM) - Not enough mem: (\d+)\r\n")
+FAR_HEAP = 480000  # the harness's general heap in these runs (its default)
 
 
 def without_figures(out):
     return FIGURES.sub(rb"\1 #", out)
+
+
+def size_words(data):
+    return data[0] | data[1] << 8, data[2] | data[3] << 8
+
+
+def first_fit(free, size):
+    """The free block after a block of `size` is taken from it, or None."""
+    size = (size + 3) & ~3
+    if size > free:
+        return None
+    return free - size - 8 if free >= size + 8 + 4 else 0
+
+
+def button_figure(tag, start, data_dir, damaged):
+    """DOSBox's figure for a button set that runs out of memory, by the DOS
+    heap's rule, from `start` free bytes of general heap; None when the set
+    fits. Only the failing set's file is damaged."""
+    def whole(name):
+        return open(os.path.join(data_dir, name), "rb").read()
+
+    width, height = size_words(whole("ANGER.DAT"))
+    free = first_fit(start, (width & 0xFF) * (height & 0xFF))
+    if tag == b"BM":
+        small = whole("BUTTON3S.DAT")
+        width, height = size_words(small)
+        for _ in range(small[4]):
+            free = first_fit(free, width * height)
+    width, height = size_words(damaged)
+    for _ in range(damaged[4]):
+        after = first_fit(free, width * height)
+        if after is None:
+            return free
+        free = after
+    return None
+
+
+def dos_start_heap(head_size, figures):
+    """DOSBox's free general heap at the start, from the largest figure of a
+    small set that found no room for its first image: the head picture's
+    block alone was taken."""
+    return max(figures, default=0) + ((head_size + 3) & ~3) + 8
 
 
 def header_size(name):
@@ -140,7 +188,8 @@ def run_harness(harness, folder):
     """The harness in the case's folder: (status, standard output)."""
     with open(os.path.join(folder, "steps.script"), "w") as f:
         f.write(HARNESS_STEPS)
-    status, out, _ = dosbox_cases.run_harness(harness, folder, "steps.script")
+    status, out, _ = dosbox_cases.run_harness(harness, folder, "steps.script",
+                                              ["--far-heap", str(FAR_HEAP)])
     return status, out
 
 
@@ -212,7 +261,7 @@ def main():
         instance, folder = k % instances, f"D{k // instances:03}"
         path = os.path.join(work, f"dosbox-{instance}", "c", folder)
         write_case(path, data_dir, name, damaged)
-        placed.append((what, instance, folder, path))
+        placed.append((what, instance, folder, path, damaged))
     for instance in range(instances):
         shutil.copy(os.path.join(dos_dir, "VELLUMRK.COM"),
                     os.path.join(work, f"dosbox-{instance}", "c"))
@@ -228,7 +277,8 @@ def main():
         dosbox.stop_all()
 
     differ = figures = 0
-    for (what, _, _, path), (status, out) in zip(placed, expected):
+    button_figures = []
+    for (what, _, _, path, damaged), (status, out) in zip(placed, expected):
         if status in (3, 4):
             failures.append(f"{what}: the harness's script failed (status {status})")
             continue
@@ -237,7 +287,14 @@ def main():
             continue  # reported with its DOSBox run
         emulator_status = int(open(status_path, "rb").read().strip())
         emulator_out = open(os.path.join(path, "OUT.TXT"), "rb").read()
-        figures += bool(FIGURES.search(out))
+        if FIGURES.search(out):
+            figures += 1
+            ours = BUTTON_FIGURE.search(emulator_out)
+            if ours and BUTTON_FIGURE.search(out):
+                button_figures.append((what, ours.group(1), int(ours.group(2)), damaged))
+            else:
+                failures.append(f"{what}: no rule for the figures of DOSBox's "
+                                f"{emulator_out[-60:]!r} and the harness's {out[-60:]!r}")
         emulator_out, out = without_figures(emulator_out), without_figures(out)
         if (emulator_status, emulator_out) != (status, out):
             differ += 1
@@ -246,11 +303,22 @@ def main():
             failures.append(f"{what} ({path}): DOSBox status {emulator_status}, harness {status}; "
                             f"output from byte {at}: DOSBox {emulator_out[at:at + 60]!r}, harness "
                             f"{out[at:at + 60]!r}")
+    if button_figures:
+        width, height = size_words(open(os.path.join(data_dir, "ANGER.DAT"), "rb").read())
+        start = dos_start_heap((width & 0xFF) * (height & 0xFF),
+                               [f for _, tag, f, _ in button_figures if tag == b"BS"])
+        for what, tag, figure, damaged in button_figures:
+            want = button_figure(tag, start, data_dir, damaged)
+            if figure != want:
+                failures.append(f"{what}: DOSBox's figure {figure}, the DOS heap's rule gives "
+                                f"{want} from {start} bytes free at the start")
+        print(f"{len(button_figures)} free-memory figures follow the DOS heap's rule from "
+              f"{start} bytes of general heap at the start (the harness's: {FAR_HEAP})")
     editor = sum(1 for status, out in expected if status == 0)
     print(f"{len(cases)} cases ({args.sample} sample) in {instances} DOSBox instances, "
           f"{time.monotonic() - started:.0f} s; {editor} reached the editor, "
-          f"{len(cases) - editor} ended at start-up ({figures} for want of memory, "
-          f"compared without the free-memory figures); {differ} differ")
+          f"{len(cases) - editor} ended at start-up ({figures} for want of memory); "
+          f"{differ} differ")
     for failure in failures:
         print("FAIL:", failure)
     if failures:
