@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every card of the menu on one of DOSBox's SVGA and VESA machines.
 
-    dosbox_cards.py MACHINE --dos-dir DIR --harness VELLUMARK --work DIR
+    dosbox_cards.py MACHINE --dos-dir DIR --harness VELLUMARK --work DIR --grab WINDOW_GRAB
 
 One DOSBox session of the machine runs the program 17 times in a row, once
 for each card of the menu. Where the machine's video BIOS takes the card's
@@ -48,8 +48,12 @@ OTHER_MODE = {
 }
 # Every other card's call is refused: the screen stays black.
 
-# Within CTest's limit of 240 s for the test.
-MACHINE_SECONDS = 220
+# Within CTest's limit of 300 s for the test.
+MACHINE_SECONDS = 280
+
+# How long the screen after Enter must stay as it is on a card that shows
+# no editor, so that the card's mode call, after the files load, has come.
+REFUSED_SETTLE = 2.0
 
 # The click on a taken card: the X pointer waits at POINTER_START of the
 # window while the editor comes up, then moves to LOAD RAW of the PICTURE
@@ -125,7 +129,8 @@ class Cards(dosbox_cases.Case):
         drive = os.path.join(folder, "c")
         self.prepare(drive)
         shutil.copy(os.path.join(self.args.dos_dir, "VELLUMRK.COM"), drive)
-        with dosbox.Session(folder, None, machine=machine, batch=batch(CARDS)) as session:
+        with dosbox.Session(folder, None, self.args.grab, machine=machine,
+                            batch=batch(CARDS)) as session:
             for card in CARDS:
                 self.run_card(session, machine, card, expected[card])
             session.release()
@@ -133,19 +138,25 @@ class Cards(dosbox_cases.Case):
     def run_card(self, session, machine, card, expected):
         status, out, editor, clicked = expected
         taken = card in TAKEN[machine]
-        session.stable_screenshot(what=f"the menu before card {card}")
+        session.wait_for_screen(dosbox_cases.menu_shown, f"the menu before card {card}")
         if taken:
             # (Only where it moves: xdotool waits for motion that never comes
             # when the pointer is there already.)
             session.pointer_to(*dosbox_cases.POINTER_START)
         self.dosbox_keys(session, [f"key {k}" for k in card_keys(card)])
-        _, shot = session.stable_screenshot(settle=1.0, done=lambda p: taken and p == editor,
-                                            what=f"the screen after Enter on card {card}")
+        if taken:
+            _, shot = session.stable_screenshot(settle=dosbox_cases.SETTLE_SECONDS,
+                                                done=lambda p: p == editor,
+                                                what=f"the editor on card {card}")
+        else:
+            _, shot = session.stable_screenshot(settle=REFUSED_SETTLE,
+                                                what=f"the screen after Enter on card {card}")
         if taken:
             self.check_picture(f"card {card}: the editor", shot, editor, f"card-{card:02}-editor")
             session.pointer_by(DX, DY)
             session.click()
-            _, shot = session.stable_screenshot(settle=1.0, done=lambda p: p == clicked,
+            _, shot = session.stable_screenshot(settle=dosbox_cases.SETTLE_SECONDS,
+                                                done=lambda p: p == clicked,
                                                 what=f"the screen after the click on card {card}")
             self.check_picture(f"card {card}: the screen after the click on {BUTTON}", shot,
                                clicked, f"card-{card:02}-clicked")
@@ -166,8 +177,9 @@ def main():
     parser.add_argument("--dos-dir", required=True)
     parser.add_argument("--harness", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--grab", required=True, help="the window_grab program")
     args = parser.parse_args()
-    for name in ("dos_dir", "harness", "work"):
+    for name in ("dos_dir", "harness", "work", "grab"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     return dosbox_cases.run_case(Cards, args, lambda case: case.run_machine(args.machine),
                                  MACHINE_SECONDS)

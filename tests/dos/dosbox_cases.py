@@ -462,13 +462,13 @@ class Case:
                 self.fail(f"the program ended after Ctrl+C and Ctrl+Break {where}")
 
         with self.dosbox("BREAKS.COM > OUT.TXT", extra=["BREAKS.COM"]) as session:
-            _, menu = session.stable_screenshot(what="the menu")
+            _, menu = session.wait_for_screen(menu_shown, "the menu")
             session.keys("ctrl+c", "ctrl+Pause")
             _, shot = session.stable_screenshot(settle=1.0, what="the menu after the keys")
             still_running("in the menu")
             self.check_picture("the menu after Ctrl+C and Ctrl+Break", shot, menu, "breaks-menu")
             session.keys("Return")
-            _, shot = session.stable_screenshot(settle=1.5, done=lambda p: p == editor,
+            _, shot = session.stable_screenshot(settle=SETTLE_SECONDS, done=lambda p: p == editor,
                                                 what="the editor")
             self.check_picture("the editor", shot, editor, "breaks-editor")
             session.keys("ctrl+c", "ctrl+Pause")
@@ -575,6 +575,7 @@ def main():
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     return run_case(Case, args, CASES[args.case], CASE_SECONDS)
+
 
 if __name__ == "__main__":
     sys.exit(main())
