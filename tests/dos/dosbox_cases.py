@@ -116,9 +116,11 @@ class Case:
 
     def harness(self, steps, data="whole", options=(), name="harness", terminal=False):
         """Runs the harness's script `steps` in work/NAME; returns
-        (status, standard output, folder). The final screen is dumped to
-        FOLDER/exit.*. With terminal set, standard output is a terminal, as
-        the console is in DOSBox when nothing is redirected."""
+        (status, DOS's standard output, folder). The final screen is dumped
+        to FOLDER/exit.*. With terminal set, DOS's standard output is the
+        screen and the harness's a terminal, as in DOSBox when nothing is
+        redirected; otherwise it goes to a file (--dos-stdout), as
+        `VELLUMRK > OUT.TXT` sends it."""
         folder = os.path.join(self.work, name)
         self.prepare(folder, data)
         with open(os.path.join(folder, "steps.script"), "w") as f:
@@ -128,8 +130,11 @@ class Case:
         if terminal:
             status, out, err = run_on_terminal(command, folder)
         else:
-            done = subprocess.run(command, cwd=folder, capture_output=True, timeout=60)
-            status, out, err = done.returncode, done.stdout, done.stderr
+            out_file = os.path.join(folder, "OUT.TXT")
+            done = subprocess.run(command + ["--dos-stdout", out_file], cwd=folder,
+                                  capture_output=True, timeout=60)
+            status, err = done.returncode, done.stderr
+            out = open(out_file, "rb").read() if os.path.exists(out_file) else b""
         if status in (3, 4):
             raise dosbox.Failure(f"the harness script failed (status {status}): "
                                  f"{err.decode(errors='replace')}")
