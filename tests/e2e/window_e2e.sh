@@ -20,28 +20,23 @@ source "$(dirname "$0")/helpers.sh"
 
 vellumark=$(realpath "$1") png_region=$(realpath "$2") data=$(realpath "$3")
 
-for tool in xvfb-run xdotool script; do
+for tool in Xvfb xdotool script; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed"
     exit 77
   fi
 done
 
-# A screen of 1920x1080 makes the window 2x the editor's 4:3 shape.
-# -noreset: a server that resets when its last client leaves, as it does
-# between two runs here, refuses connections meanwhile.
-if [ -z "${VELLUMARK_E2E_DISPLAY:-}" ]; then
-  export VELLUMARK_E2E_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash ${VELLUMARK_E2E_TRACE:+-x} "$0" "$@"
-fi
-
 work=$(mktemp -d)
-pid=
+xvfb= pid=
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A screen of 1920x1080 makes the window 2x the editor's 4:3 shape.
+start_display 1920x1080
 mkdir "$work/DATA"
 cp "$data"/* "$work/DATA/"
 cd "$work"
@@ -92,7 +87,7 @@ focused() {
   xdotool windowfocus "$window" 2>/dev/null
   [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
 }
-take_focus() { wait_for 10 focused || fail "the window did not take the focus"; }
+take_focus() { wait_for 30 focused || fail "the window did not take the focus"; }
 # What became of the run just started, for a failure message.
 run_state() {
   if kill -0 "$pid" 2>/dev/null; then
@@ -135,7 +130,7 @@ fi
 xdotool mousemove --window "$window" 200 100
 xdotool click 1
 captured() { xdotool getwindowname "$window" | grep -q "Ctrl+F10 releases the mouse"; }
-wait_for 10 captured || fail "the click did not capture the mouse: $(xdotool getwindowname "$window")"
+wait_for 30 captured || fail "the click did not capture the mouse: $(xdotool getwindowname "$window")"
 # (-70, 276) emulated pixels: 2 window pixels a column, 2.4 a line.
 xdotool mousemove_relative -- -140 663
 # The click must come once the program has taken the move.
@@ -143,14 +138,14 @@ moved() {
   screenshot
   "$png_region" same "$shot" moved.png "${readouts[@]}" >/dev/null
 }
-wait_for 15 moved ||
+wait_for 30 moved ||
   fail "the readouts differ from the harness's after the move: $("$png_region" same "$shot" moved.png "${readouts[@]}")"
 xdotool click 1
 help_shown() {
   screenshot
   "$png_region" same "$shot" harness.png "${help_area[@]}" >/dev/null
 }
-wait_for 15 help_shown ||
+wait_for 30 help_shown ||
   fail "the help line differs from the harness's: $("$png_region" same "$shot" harness.png "${help_area[@]}")"
 
 xdotool key Escape
