@@ -11,6 +11,7 @@
 #   install_e2e.sh CMAKE BUILD_DIR PNG_REGION
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
+source "$(dirname "$0")/window_runs.sh"
 
 cmake=$1 build=$(realpath "$2") png_region=$(realpath "$3")
 
@@ -70,49 +71,25 @@ cd "$work/home" # no DATA here, as in a home folder
 
 window=
 run_err=
-find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | head -1) && [ -n "$window" ]; }
-focused() {
-  xdotool windowfocus "$window" 2>/dev/null
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
-}
-run_state() {
-  if kill -0 "$pid" 2>/dev/null; then echo "the program is still running"; else
-    local status=0
-    wait "$pid" || status=$?
-    echo "the program ended with status $status"
-  fi
-  if [ -n "$run_err" ] && [ -s "$run_err" ]; then echo "; its standard error: $(cat "$run_err")"; fi
-}
-# Waits for the window of the run just started, gives it the focus and waits
-# for its menu.
-open_menu() {
-  wait_for 30 find_window || fail "no window appeared $1 ($(run_state))"
-  wait_for 30 focused || fail "the window did not take the focus $1"
-  await_menu "$1"
-}
-ended() { xdotool getwindowname "$window" 2>/dev/null | grep -qxF "Vellumark - exit status 0; a key or a click closes the window"; }
 # ESC in the menu or the editor, then a key once the title gives the status.
 leave() {
   xdotool key Escape
-  wait_for 30 ended || fail "no exit status in the title $1: $(xdotool getwindowname "$window" 2>&1)"
+  wait_for 30 ended 0 || fail "no exit status in the title $1: $(xdotool getwindowname "$window" 2>&1)"
   xdotool key space
-  local status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "exit status $status $1$(run_err= run_state)"
+  expect_exit 0 "$1"
 }
 
 script -qec "'$prefix/bin/vellumark'" "$work/terminal.txt" >/dev/null </dev/null &
 pid=$!
 run_err=$work/terminal.txt
-open_menu "from a terminal"
+focus_window "from a terminal"
 terminal_menu=$shot
 leave "from a terminal"
 
 (exec "$program" >/dev/null 2>"$work/entry.err" </dev/null) &
 pid=$!
 run_err=$work/entry.err
-open_menu "through the desktop entry"
+focus_window "through the desktop entry"
 screenshot
 "$png_region" same "$shot" "$terminal_menu" 0 0 720 400 >/dev/null ||
   fail "the menu through the entry differs from the terminal's: $("$png_region" same "$shot" "$terminal_menu" 0 0 720 400)"

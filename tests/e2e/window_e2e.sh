@@ -17,6 +17,7 @@
 #   window_e2e.sh VELLUMARK PNG_REGION DATA_DIR
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
+source "$(dirname "$0")/window_runs.sh"
 
 vellumark=$(realpath "$1") png_region=$(realpath "$2") data=$(realpath "$3")
 
@@ -67,41 +68,7 @@ script -qec "$vellumark" terminal.txt >/dev/null </dev/null &
 pid=$!
 run_err=terminal.txt # the program's standard error is the terminal too
 
-# Waits for the run just started ($pid) to end with status $1; $2 says which.
-expect_exit() {
-  local status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq "$1" ] || fail "exit status $status, not $1, $2${run_err:+; its standard error: $(tail -c 600 "$run_err")}"
-}
-# Waits for the window of the run just started, gives it the focus and waits
-# for its menu.
-focus_window() {
-  wait_for 30 find_window || fail "no window appeared $1 ($(run_state))"
-  take_focus
-  await_menu "$1"
-}
-# Keys sent before the focus has moved would go elsewhere: set it and wait
-# until the server reports it.
-focused() {
-  xdotool windowfocus "$window" 2>/dev/null
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
-}
-take_focus() { wait_for 30 focused || fail "the window did not take the focus"; }
-# What became of the run just started, for a failure message.
-run_state() {
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "the program is still running; windows: $(xdotool search --name . getwindowname %@ 2>&1 | tr '\n' '|')"
-  else
-    local status=0
-    wait "$pid" || status=$?
-    echo "the program ended with status $status"
-  fi
-  if [ -n "${run_err:-}" ] && [ -s "$run_err" ]; then echo "; its standard error: $(cat "$run_err")"; fi
-}
-
 window=
-find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | head -1) && [ -n "$window" ]; }
 wait_for 30 find_window || fail "no window appeared"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "the window is $geometry, not 2x the 4:3 shape (1280x960)"
@@ -150,7 +117,6 @@ wait_for 30 help_shown ||
 
 xdotool key Escape
 # The program has ended; its screen stays, the status in the title, until a key.
-ended() { xdotool getwindowname "$window" 2>/dev/null | grep -qxF "Vellumark - exit status $1; a key or a click closes the window"; }
 wait_for 15 ended 0 || fail "no exit status in the title after ESC: $(xdotool getwindowname "$window" 2>&1)"
 kill -0 "$pid" 2>/dev/null || fail "the window closed at the program's end"
 xdotool key space
