@@ -55,6 +55,7 @@ class WindowHost final : public platform::Host {
     }
 
     void input(platform::Machine& m, platform::InputCall call) override {
+        events_.program_called(call);
         bool news = pump(m);
         const Clock::time_point now = Clock::now();
         if (events_.late_releases(m, now)) {
@@ -232,7 +233,7 @@ class WindowHost final : public platform::Host {
     Clock::time_point look_due_at(const platform::Machine& m, Clock::time_point now) const {
         const Blinking b = blinking(m);
         return std::min({next_blink_change(now, b.cursor, b.characters), title_.next_change(now),
-                         events_.next_late_release()});
+                         events_.next_late_release(m)});
     }
 
     // Presents the display when a look is due and it changed; true if it did.

@@ -14,7 +14,9 @@ namespace host {
 namespace {
 
 // A mouse reports its buttons some 40 times a second, so a click is down
-// for at least that long, long enough for a polling program to see it.
+// for at least that long. It also stays down until the program has read the
+// buttons while it was, however slowly the program runs: a polling program
+// would otherwise miss a click on a busy machine.
 constexpr std::chrono::milliseconds kShortestClick(25);
 
 uint16_t button_bit(uint8_t sdl_button) {
@@ -252,7 +254,7 @@ bool Events::button(platform::Machine& m, const SDL_MouseButtonEvent& e) {
             return false;
         }
         if (!(m.mouse.buttons & bit)) return false;
-        if (Clock::now() - pressed_at_[bit >> 1] < kShortestClick) {
+        if (!releasable(m, bit, Clock::now())) {
             late_release_ |= bit;
             return false;
         }
@@ -270,15 +272,34 @@ bool Events::button(platform::Machine& m, const SDL_MouseButtonEvent& e) {
         if (!mickeys_.pixel_at(e.x, e.y, &px, &py)) return false;
     }
     m.mouse.buttons |= bit;
+    m.mouse.seen_down &= static_cast<uint16_t>(~bit);
     pressed_at_[bit >> 1] = Clock::now();
+    calls_at_press_[bit >> 1] = calls_;
     late_release_ &= static_cast<uint16_t>(~bit);
     return true;
+}
+
+void Events::program_called(platform::InputCall call) {
+    if (call == platform::InputCall::mouse)
+        ++calls_.mouse;
+    else
+        ++calls_.keyboard;
+}
+
+bool Events::seen(const platform::Machine& m, uint16_t bit) const {
+    const Calls& at = calls_at_press_[bit >> 1];
+    const bool reads_no_mouse = calls_.mouse == at.mouse && calls_.keyboard >= at.keyboard + 2;
+    return (m.mouse.seen_down & bit) || reads_no_mouse;
+}
+
+bool Events::releasable(const platform::Machine& m, uint16_t bit, Clock::time_point now) const {
+    return seen(m, bit) && now - pressed_at_[bit >> 1] >= kShortestClick;
 }
 
 bool Events::late_releases(platform::Machine& m, Clock::time_point now) {
     bool news = false;
     for (uint16_t bit = 1; bit <= 4; bit <<= 1)
-        if ((late_release_ & bit) && now - pressed_at_[bit >> 1] >= kShortestClick) {
+        if ((late_release_ & bit) && releasable(m, bit, now)) {
             late_release_ &= static_cast<uint16_t>(~bit);
             m.mouse.buttons &= static_cast<uint16_t>(~bit);
             news = true;
@@ -286,10 +307,11 @@ bool Events::late_releases(platform::Machine& m, Clock::time_point now) {
     return news;
 }
 
-Clock::time_point Events::next_late_release() const {
+Clock::time_point Events::next_late_release(const platform::Machine& m) const {
     Clock::time_point at = Clock::time_point::max();
     for (uint16_t bit = 1; bit <= 4; bit <<= 1)
-        if (late_release_ & bit) at = std::min(at, pressed_at_[bit >> 1] + kShortestClick);
+        if ((late_release_ & bit) && seen(m, bit))
+            at = std::min(at, pressed_at_[bit >> 1] + kShortestClick);
     return at;
 }
 

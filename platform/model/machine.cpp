@@ -98,6 +98,7 @@ void mouse_driver(Machine& m, Regs& regs) {
         break;
     case 0x0003:
         regs.bx = m.mouse.buttons;
+        m.mouse.seen_down |= m.mouse.buttons;
         regs.cx = static_cast<uint16_t>(m.mouse.x);
         regs.dx = static_cast<uint16_t>(m.mouse.y);
         m.trace_line("int33 ax=0003 -> bx=%04X cx=%04X dx=%04X", regs.bx, regs.cx, regs.dx);

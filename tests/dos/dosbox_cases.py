@@ -71,6 +71,15 @@ def menu_shown(picture):
             sum(picture.pixel(x, y) == MENU_BLUE for x in range(x0, x1)) >= 200)
 
 
+def chart_shown(picture):
+    """Whether CHARS.COM's chart is on the screen, not DOSBox's own start-up
+    text: every cell light grey on black, and DBh solid."""
+    try:
+        return text_screen.read_glyphs(picture)[0xDB] == b"\xff" * 16
+    except ValueError:
+        return False
+
+
 # The pointer's path for the mouse case: the X pointer waits at POINTER_START
 # of the window while the editor comes up, then moves by each CLICKS entry
 # in turn and clicks; the path stays inside the 640x400 window. On the
@@ -275,7 +284,8 @@ class Case:
     def glyph_chart(self):
         """Reads DOSBox's 256 glyphs off a screenshot of CHARS.COM."""
         with self.dosbox("CHARS.COM", extra=["CHARS.COM"]) as session:
-            path, chart = session.stable_screenshot(what="the character chart")
+            path, chart = session.stable_screenshot(settle=SETTLE_SECONDS, done=chart_shown,
+                                                    what="the character chart")
             glyphs = text_screen.read_glyphs(chart)
             session.keys("space")
             self.check_equal("CHARS.COM's status", session.status(), 0)
