@@ -21,6 +21,29 @@ std::string format(const char* fmt, va_list args) {
     return text;
 }
 
+// The bytes of a write as the trace shows them: printable characters as
+// they are, the rest as C escapes.
+std::string escaped(const char* bytes, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\\' || c == '"')
+            out += std::string("\\") + static_cast<char>(c);
+        else if (c >= 0x20 && c < 0x7F)
+            out += static_cast<char>(c);
+        else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 Console& console() {
     Machine& m = attached();
     return m.console;
@@ -146,29 +169,6 @@ void stream_close(Stream* s) {
 }
 
 // ---- standard output and console -------------------------------------------------
-
-// The bytes of a write as the trace shows them: printable characters as
-// they are, the rest as C escapes.
-static std::string escaped(const char* bytes, size_t count) {
-    std::string out;
-    for (size_t i = 0; i < count; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\\' || c == '"')
-            out += std::string("\\") + static_cast<char>(c);
-        else if (c >= 0x20 && c < 0x7F)
-            out += static_cast<char>(c);
-        else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 void stdout_write(Machine& m, const char* bytes, size_t count) {
     if (m.trace) m.trace_line("stdout \"%s\"", escaped(bytes, count).c_str());
