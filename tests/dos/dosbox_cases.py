@@ -124,17 +124,24 @@ def run_on_terminal(command, folder):
             proc.wait()
 
 
-def run_harness(harness, folder, script, options=(), terminal=False):
+def run_harness(harness, folder, script, options=(), terminal=False, exit_dump=True):
     """The harness with the script file `script` in `folder`, the final
-    screen dumped to FOLDER/exit.*; returns (status, standard output,
-    standard error). With terminal set, standard output is a terminal, as
-    the console is in DOSBox when nothing is redirected. Every harness run
-    of the DOSBox tests goes through here."""
-    command = [harness, "--headless", "--script", script, "--exit-dump", "exit", *options]
+    screen dumped to FOLDER/exit.* (with exit_dump); returns (status, DOS's standard output,
+    the harness's standard error). With terminal set, DOS's standard output
+    is the screen and the harness's a terminal, as in DOSBox when nothing is
+    redirected; otherwise it goes to FOLDER/dos-stdout.txt (--dos-stdout),
+    as `VELLUMRK > OUT.TXT` sends it. Every harness run of the DOSBox tests
+    goes through here."""
+    command = [harness, "--headless", "--script", script, *options]
+    if exit_dump:
+        command += ["--exit-dump", "exit"]
     if terminal:
         return run_on_terminal(command, folder)
-    done = subprocess.run(command, cwd=folder, capture_output=True, timeout=60)
-    return done.returncode, done.stdout, done.stderr
+    out_file = os.path.join(folder, "dos-stdout.txt")
+    done = subprocess.run(command + ["--dos-stdout", out_file], cwd=folder, capture_output=True,
+                          timeout=60)
+    out = open(out_file, "rb").read() if os.path.exists(out_file) else b""
+    return done.returncode, out, done.stderr
 
 
 class Case:
@@ -161,9 +168,11 @@ class Case:
 
     def harness(self, steps, data="whole", options=(), name="harness", terminal=False):
         """Runs the harness's script `steps` in work/NAME; returns
-        (status, standard output, folder). The final screen is dumped to
-        FOLDER/exit.*. With terminal set, standard output is a terminal, as
-        the console is in DOSBox when nothing is redirected."""
+        (status, DOS's standard output, folder). The final screen is dumped
+        to FOLDER/exit.*. With terminal set, DOS's standard output is the
+        screen and the harness's a terminal, as in DOSBox when nothing is
+        redirected; otherwise it goes to a file (--dos-stdout), as
+        `VELLUMRK > OUT.TXT` sends it."""
         folder = os.path.join(self.work, name)
         self.prepare(folder, data)
         with open(os.path.join(folder, "steps.script"), "w") as f:

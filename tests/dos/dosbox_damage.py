@@ -189,7 +189,7 @@ def run_harness(harness, folder):
     with open(os.path.join(folder, "steps.script"), "w") as f:
         f.write(HARNESS_STEPS)
     status, out, _ = dosbox_cases.run_harness(harness, folder, "steps.script",
-                                              ["--far-heap", str(FAR_HEAP)])
+                                              ["--far-heap", str(FAR_HEAP)], exit_dump=False)
     return status, out
 
 
