@@ -11,9 +11,11 @@ namespace {
 
 const char kUsage[] =
     "usage: vellumark [--scale N] [--fullscreen] [--aspect 4:3|square] [--mouse capture|seamless]\n"
-    "       vellumark --headless --script FILE|- [--trace FILE] [--exit-dump PREFIX]\n"
-    "                 [--near-heap BYTES] [--far-heap BYTES]\n"
-    "common: [--dac-read-index before|unchanged] [--dos-dir FOLDER]\n";
+    "                 [--close-on-exit]\n"
+    "       vellumark --headless --script FILE|- [--trace FILE] [--near-heap BYTES]\n"
+    "                 [--far-heap BYTES]\n"
+    "common: [--dos-dir FOLDER] [--dos-stdout FILE] [--exit-dump PREFIX]\n"
+    "        [--dac-read-index before|unchanged]\n";
 
 bool parse_count(const char* text, uint32_t* value) {
     char* end = nullptr;
@@ -44,16 +46,20 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             o->fullscreen = true;
             continue;
         }
+        if (arg_matches("--close-on-exit")) {
+            o->close_on_exit = true;
+            continue;
+        }
         if (arg_matches("--help") || arg_matches("-h")) {
             std::fputs(kUsage, stdout);
             *status = 0;
             return false;
         }
-        const bool valued = arg_matches("--script") || arg_matches("--trace") ||
-                            arg_matches("--exit-dump") || arg_matches("--near-heap") ||
-                            arg_matches("--far-heap") || arg_matches("--scale") ||
-                            arg_matches("--aspect") || arg_matches("--mouse") ||
-                            arg_matches("--dac-read-index") || arg_matches("--dos-dir");
+        const bool valued =
+            arg_matches("--script") || arg_matches("--trace") || arg_matches("--exit-dump") ||
+            arg_matches("--near-heap") || arg_matches("--far-heap") || arg_matches("--scale") ||
+            arg_matches("--aspect") || arg_matches("--mouse") || arg_matches("--dac-read-index") ||
+            arg_matches("--dos-dir") || arg_matches("--dos-stdout");
         if (!valued) return fail("unknown option ", a);
         if (!v) return fail("a value is missing after ", a);
         ++i;
@@ -66,6 +72,8 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             o->exit_dump = v;
         else if (arg_matches("--dos-dir"))
             o->dos_dir = v;
+        else if (arg_matches("--dos-stdout"))
+            o->dos_stdout = v;
         else if (arg_matches("--near-heap")) {
             if (!parse_count(v, &n) || n > 0xFFFF)
                 return fail("--near-heap takes 0..65535, not ", v);

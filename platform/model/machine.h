@@ -205,6 +205,7 @@ struct OpenFile {
 struct Stream {
     std::FILE* file = nullptr;
     bool writable = false;
+    std::string name; // as the program gave it, for the trace
 };
 
 struct Dos {
