@@ -32,18 +32,29 @@ struct NamedKey {
 };
 
 const NamedKey kNamedKeys[] = {
-    {"esc", 0x011B}, {"enter", 0x1C0D}, {"tab", 0x0F09},  {"backspace", 0x0E08}, {"space", 0x3920},
-    {"up", 0x4800},  {"down", 0x5000},  {"left", 0x4B00}, {"right", 0x4D00},     {"home", 0x4700},
-    {"end", 0x4F00}, {"pgup", 0x4900},  {"pgdn", 0x5100}, {"ins", 0x5200},       {"del", 0x5300},
-    {"f1", 0x3B00},  {"f2", 0x3C00},    {"f3", 0x3D00},   {"f4", 0x3E00},        {"f5", 0x3F00},
-    {"f6", 0x4000},  {"f7", 0x4100},    {"f8", 0x4200},   {"f9", 0x4300},        {"f10", 0x4400},
+    {"esc", 0x011B},   {"enter", 0x1C0D},  {"tab", 0x0F09},  {"backspace", 0x0E08},
+    {"space", 0x3920}, {"up", 0x4800},     {"down", 0x5000}, {"left", 0x4B00},
+    {"right", 0x4D00}, {"home", 0x4700},   {"end", 0x4F00},  {"pgup", 0x4900},
+    {"pgdn", 0x5100},  {"ins", 0x5200},    {"del", 0x5300},  {"f1", 0x3B00},
+    {"f2", 0x3C00},    {"f3", 0x3D00},     {"f4", 0x3E00},   {"f5", 0x3F00},
+    {"f6", 0x4000},    {"f7", 0x4100},     {"f8", 0x4200},   {"f9", 0x4300},
+    {"f10", 0x4400},   {"ctrl+c", 0x2E03},
 };
+
+// Ctrl+Break: the BIOS empties its key buffer and stores a key word of 0
+// (the buffer is empty already: each key is read before the next command).
+constexpr const char* kCtrlBreak = "ctrl+break";
 
 bool parse_int(const std::string& text, long* value) {
     if (text.empty()) return false;
     char* end = nullptr;
     *value = std::strtol(text.c_str(), &end, 10);
     return *end == '\0';
+}
+
+// Whether the mouse driver's 16-bit motion counters hold `v`.
+bool motion_count(long v) {
+    return v >= -32768 && v <= 32767;
 }
 
 uint16_t mouse_button(const std::string& name) {
@@ -96,7 +107,7 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
         long x = 0, y = 0;
         if (verb == "key") {
             const uint16_t word = key_word(a);
-            if (!word || !b.empty()) return fail("unknown key");
+            if ((!word && a != kCtrlBreak) || !b.empty()) return fail("unknown key");
             cmd.op = Op::key;
             cmd.keys.push_back(word);
         } else if (verb == "type") {
@@ -111,6 +122,8 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
         } else if (verb == "move") {
             if (!parse_int(a, &x) || !parse_int(b, &y) || !extra.empty())
                 return fail("move takes two whole numbers");
+            if (!motion_count(x) || !motion_count(y))
+                return fail("the mouse driver's counts are -32768..32767");
             cmd.op = Op::move;
             cmd.dx = static_cast<int>(x);
             cmd.dy = static_cast<int>(y);

@@ -56,6 +56,25 @@ std::vector<uint32_t> code_points(const char* text) {
     return out;
 }
 
+// What the front end's own keys ask of it (Ctrl+F10 is the mouse's).
+Request own_key(SDL_Scancode sc, uint16_t mods) {
+    const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0;
+    if (ctrl && sc == SDL_SCANCODE_F5) return Request::screenshot;
+    if ((alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) ||
+        sc == SDL_SCANCODE_F11)
+        return Request::fullscreen;
+    if (sc == SDL_SCANCODE_F12) return Request::aspect;
+    return Request::none;
+}
+
+// Keys that only change the others: pressed on their own, they are the
+// start of a combination, not a key.
+bool modifier_key(SDL_Scancode sc) {
+    return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_MODE ||
+           sc == SDL_SCANCODE_CAPSLOCK || sc == SDL_SCANCODE_NUMLOCKCLEAR ||
+           sc == SDL_SCANCODE_SCROLLLOCK;
+}
+
 } // namespace
 
 void Events::attach(SDL_Window* window, MouseMode mode, Title* title) {
@@ -95,6 +114,36 @@ Request Events::handle(platform::Machine& m, const SDL_Event& e) {
     return news ? Request::input : request;
 }
 
+Request Events::handle_after_end(platform::Machine& m, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        return Request::power_off;
+    case SDL_WINDOWEVENT:
+        return window_event(m, e.window);
+    case SDL_KEYDOWN: {
+        const SDL_Scancode sc = e.key.keysym.scancode;
+        const uint16_t mods = e.key.keysym.mod;
+        if (e.key.repeat != 0 || modifier_key(sc)) return Request::none;
+        if ((mods & KMOD_CTRL) && sc == SDL_SCANCODE_F10) return Request::none;
+        const Request own = own_key(sc, mods);
+        return own != Request::none ? own : Request::power_off;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        return Request::power_off;
+    case SDL_RENDER_TARGETS_RESET:
+        return Request::redraw;
+    case SDL_RENDER_DEVICE_RESET:
+        return Request::lost_textures;
+    default:
+        return Request::none;
+    }
+}
+
+void Events::release(platform::Machine& m) {
+    if (captured_) capture(m, false);
+    show_host_cursor(true);
+}
+
 Request Events::window_event(platform::Machine& m, const SDL_WindowEvent& w) {
     switch (w.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -119,7 +168,7 @@ Request Events::window_event(platform::Machine& m, const SDL_WindowEvent& w) {
 bool Events::key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request* request) {
     const SDL_Scancode sc = k.keysym.scancode;
     const uint16_t mods = k.keysym.mod;
-    const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0;
+    const bool ctrl = (mods & KMOD_CTRL) != 0;
     const bool first = k.repeat == 0;
     text_scan_ = -1;
     key_taken_ = true; // a character this key types is not the program's
@@ -128,14 +177,7 @@ bool Events::key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request*
         if (first && captured_) capture(m, false);
         return false;
     }
-    Request own = Request::none;
-    if (ctrl && sc == SDL_SCANCODE_F5)
-        own = Request::screenshot;
-    else if ((alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) ||
-             sc == SDL_SCANCODE_F11)
-        own = Request::fullscreen;
-    else if (sc == SDL_SCANCODE_F12)
-        own = Request::aspect;
+    const Request own = own_key(sc, mods);
     if (own != Request::none) {
         if (first) *request = own;
         return false;

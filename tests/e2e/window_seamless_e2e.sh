@@ -62,7 +62,7 @@ SCRIPT
 }
 
 # ---- the window -----------------------------------------------------------------
-"$vellumark" --mouse seamless >/dev/null </dev/null &
+"$vellumark" --mouse seamless --close-on-exit >/dev/null </dev/null &
 pid=$!
 window=
 find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | tail -1) && [ -n "$window" ]; }
@@ -201,7 +201,7 @@ pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
 
 # ---- capture: the release puts the host pointer on the picture's pointer --------
-"$vellumark" >/dev/null </dev/null &
+"$vellumark" --close-on-exit >/dev/null </dev/null &
 pid=$!
 wait_for 30 find_window || fail "no window appeared for the capture run"
 open_menu
@@ -231,7 +231,7 @@ wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status in the capture run"
 # ---- the window's own picture, row updates and all --------------------------------
-"$vellumark" --mouse seamless --aspect square --scale 1 >/dev/null </dev/null &
+"$vellumark" --mouse seamless --aspect square --scale 1 --close-on-exit >/dev/null </dev/null &
 pid=$!
 wait_for 30 find_window || fail "no window appeared at --scale 1"
 open_menu
