@@ -45,18 +45,15 @@ const work = mkdtempSync(join(tmpdir(), "vellumark-web-"));
 symlinkSync(dataFolder, join(work, "DATA"));
 let runs = 0;
 
-// Runs a script with a terminal as standard output, as the page's program
-// has its console (with a file there, DOS writes the menu's rule and the
-// farewell notice into the file); gives the files its captures and exit
-// dump wrote.
+// Runs a script in the harness (DOS's standard output goes to the PC's
+// screen there, as in the page, whatever the harness's own output is);
+// gives the files its captures and exit dump wrote.
 function harness(lines) {
   const name = `run${++runs}`;
   const base = join(work, name);
   writeFileSync(`${base}.script`, lines.map((l) => l.replaceAll("@", base)).join("\n") + "\n");
-  const command = [vellumark, "--headless", "--script", `${base}.script`, "--exit-dump", `${base}-exit`]
-    .map((word) => `'${word.replaceAll("'", "'\\''")}'`)
-    .join(" ");
-  execFileSync("script", ["-qec", command, "/dev/null"], { cwd: work, stdio: ["ignore", "ignore", "inherit"] });
+  execFileSync(vellumark, ["--headless", "--script", `${base}.script`, "--exit-dump", `${base}-exit`],
+               { cwd: work, stdio: ["ignore", "ignore", "inherit"] });
   const file = (suffix) => readFileSync(join(work, name + suffix));
   return { capture: (i) => decodePng(file(`-${i}.png`)), exit: () => decodePng(file("-exit.png")), text: () => file("-exit.text") };
 }
