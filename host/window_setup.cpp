@@ -44,7 +44,7 @@ Size usable_area() {
 
 void read_renderer(Display* d) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(d->renderer, &info) == 0) {
+    if (d->renderer && SDL_GetRendererInfo(d->renderer, &info) == 0) {
         d->targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         d->max_texture = {info.max_texture_width > 0 ? info.max_texture_width : 16384,
                           info.max_texture_height > 0 ? info.max_texture_height : 16384};
@@ -54,6 +54,43 @@ void read_renderer(Display* d) {
     if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0)
         d->refresh = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(1.0 / mode.refresh_rate));
+}
+
+// Whether `r` rasterizes on the CPU: SDL's own software renderer, or
+// OpenGL on Mesa's software drivers (llvmpipe, softpipe), as on virtual
+// machines, remote desktops and PCs without a working GPU driver.
+bool software_renderer(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) || std::strcmp(info.name, "software") == 0)
+        return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
+
+// The renderer, unless the window is to draw into its own surface.
+SDL_Renderer* make_renderer(SDL_Window* window, bool* surface) {
+    const char* forced = SDL_getenv("VELLUMARK_WINDOW_DRAW");
+    *surface = forced && std::strcmp(forced, "surface") == 0;
+    if (*surface) return nullptr;
+    SDL_Renderer* r =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const bool keep = forced && std::strcmp(forced, "renderer") == 0;
+    if (r && !keep && software_renderer(r)) {
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+        *surface = true;
+    }
+    return r;
 }
 
 } // namespace
@@ -79,10 +116,16 @@ bool open_display(const Options& options, Display* d) {
         std::fprintf(stderr, "vellumark: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
-    d->renderer =
-        SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!d->renderer) {
+    d->renderer = make_renderer(d->window, &d->surface);
+    if (d->surface) {
+        // The surface as the video driver's own image (with X11 in shared
+        // memory), not as a texture of another renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(d->window)) {
+            std::fprintf(stderr, "vellumark: cannot draw in the window: %s\n", SDL_GetError());
+            return false;
+        }
+    } else if (!d->renderer) {
         std::fprintf(stderr, "vellumark: cannot draw in the window: %s\n", SDL_GetError());
         return false;
     }
