@@ -22,6 +22,7 @@
 #include "host/window_pacing.h"
 #include "host/window_present.h"
 #include "host/window_setup.h"
+#include "host/window_timing.h"
 #include "host/window_title.h"
 
 namespace host {
@@ -53,6 +54,7 @@ class WindowHost final : public platform::Host {
         title_.attach(display_.window);
         events_.attach(display_.window, options_.mouse, &title_);
         events_.set_geometry(presenter_.geometry());
+        times_.open_from_environment();
         return true;
     }
 
@@ -71,7 +73,10 @@ class WindowHost final : public platform::Host {
             sleep_for_event(m, wait.ms);
         else if (wait.ms > 0)
             wait_event(m, wait.ms);
-        if (call == platform::InputCall::mouse) events_.feed_pointer(m);
+        if (call == platform::InputCall::mouse) {
+            events_.feed_pointer(m);
+            times_.mouse_read();
+        }
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
@@ -121,8 +126,16 @@ class WindowHost final : public platform::Host {
         bool news = false;
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            news |= act(m, events_.handle(m, e));
+            news |= act(m, handle(m, e));
         return news;
+    }
+
+    // Translates one event for the model.
+    Request handle(platform::Machine& m, const SDL_Event& e) {
+        const Request request = events_.handle(m, e);
+        if (request == Request::input && e.type == SDL_MOUSEMOTION)
+            times_.motion_taken(Clock::now(), e.motion.x, e.motion.y);
+        return request;
     }
 
     // Waits up to `ms` for an event and handles it with the rest queued.
@@ -157,7 +170,7 @@ class WindowHost final : public platform::Host {
         const bool got = SDL_WaitEventTimeout(&e, ms) != 0;
         last_pump_ = quiet_since_ = Clock::now();
         if (!got) return false;
-        const bool news = act(m, events_.handle(m, e));
+        const bool news = act(m, handle(m, e));
         return pump(m) || news;
     }
 
@@ -221,9 +234,11 @@ class WindowHost final : public platform::Host {
         const TextLook look = visible_look(m, blink_phases(now));
         platform::DirtyRows rows;
         const Change change = watch_.take(m, look, &rows);
-        if (change != Change::none)
+        if (change != Change::none) {
+            const Clock::time_point start = Clock::now();
             presenter_.present(m, look, rows);
-        else if (redraw_)
+            if (change == Change::content) times_.presented(start, Clock::now());
+        } else if (redraw_)
             presenter_.redraw();
         else
             return false;
@@ -240,6 +255,7 @@ class WindowHost final : public platform::Host {
     Title title_;
     Pacer pacer_;
     ScreenWatch watch_;
+    InputTimes times_;
     bool redraw_ = true;
     Clock::time_point last_pump_{};   // SDL last asked for events
     Clock::time_point quiet_since_{}; // no events came since then
