@@ -137,12 +137,15 @@ void present_vbmi_editor(benchmark::State& state) {
 }
 
 // Random planes through a random palette: nothing repeats, as in a picture
-// with fine detail.
-void present_avx2_random(benchmark::State& state) {
-    PathTaken taken(host::ConvertPath::avx2);
-    if (!taken.ok) {
-        state.SkipWithError("this CPU lacks the path");
-        return;
+// with fine detail. By the path this CPU takes, or by the one named.
+void present_random(benchmark::State& state, const host::ConvertPath* path) {
+    std::unique_ptr<PathTaken> taken;
+    if (path) {
+        taken = std::make_unique<PathTaken>(*path);
+        if (!taken->ok) {
+            state.SkipWithError("this CPU lacks the path");
+            return;
+        }
     }
     PlanarMachine pm;
     platform::Vga& vga = pm.machine.vga;
@@ -156,6 +159,15 @@ void present_avx2_random(benchmark::State& state) {
         vga.dac.set_entry(i, c);
     }
     render_loop(state, pm.machine);
+}
+
+void present_random_taken(benchmark::State& state) {
+    present_random(state, nullptr);
+}
+
+void present_avx2_random(benchmark::State& state) {
+    const host::ConvertPath avx2 = host::ConvertPath::avx2;
+    present_random(state, &avx2);
 }
 
 // The lookup that render takes on CPUs without AVX2, written out here:
@@ -411,13 +423,19 @@ void start_up_bench(benchmark::State& state) {
 constexpr double kClearScreenBefore = 1.04, kFillBarBefore = 1.10, kPutImageBefore = 2.41;
 constexpr double kMarksAllowance = 1.10;
 
+const char* path_taken() {
+    return host::convert_path_name(host::convert_path());
+}
+
 const Figure figures[] = {
     {"present", "present: the editor screen by the path this CPU takes", "present/memcpy_1024000",
      "memcpy of 1,024,000 bytes", Target::ratio, 1.5},
-    {"present/avx2_editor", "present: the editor screen, AVX2 path", "present/memcpy_1024000",
-     "memcpy of 1,024,000 bytes", Target::ratio, 1.5},
-    {"present/avx2_random", "present: random planes and palette, AVX2 path",
+    {"present/random", "present: random planes and palette by the path this CPU takes",
      "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 2.0},
+    {"present/avx2_editor", "present: the editor screen, AVX2 path", "present/memcpy_1024000",
+     "memcpy of 1,024,000 bytes", Target::ratio, 1.5, "avx2"},
+    {"present/avx2_random", "present: random planes and palette, AVX2 path",
+     "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 2.0, "avx2"},
     {"present/after_pointer_move", "present after a one-pixel pointer move (marked rows)",
      "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 0.3},
     {"present/look_unchanged", "the look when nothing changed", "present/memcpy_1024000",
@@ -454,6 +472,7 @@ void register_benchmarks() {
     // same state.
     RegisterBenchmark("present/memcpy_1024000", present_memcpy);
     RegisterBenchmark("present", present);
+    RegisterBenchmark("present/random", present_random_taken);
     RegisterBenchmark("present/avx2_editor", present_avx2_editor);
     RegisterBenchmark("present/avx2_random", present_avx2_random);
     RegisterBenchmark("present/vbmi_editor", present_vbmi_editor);
