@@ -76,21 +76,40 @@ bool software_renderer(SDL_Renderer* r) {
     return false;
 }
 
-// The renderer, unless the window is to draw into its own surface.
-SDL_Renderer* make_renderer(SDL_Window* window, bool* surface) {
-    const char* forced = SDL_getenv("VELLUMARK_WINDOW_DRAW");
-    *surface = forced && std::strcmp(forced, "surface") == 0;
-    if (*surface) return nullptr;
+SDL_Renderer* create_renderer(SDL_Window* window) {
     SDL_Renderer* r =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    const bool keep = forced && std::strcmp(forced, "renderer") == 0;
-    if (r && !keep && software_renderer(r)) {
-        SDL_DestroyRenderer(r);
-        r = nullptr;
-        *surface = true;
+    return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The window's own surface as the video driver's image (with X11 in shared
+// memory), not as a texture of another renderer; false when the driver has
+// none (Wayland in SDL2).
+bool make_surface(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_GetWindowSurface(window) != nullptr;
+}
+
+// The renderer, or none when the window draws into its own surface
+// (`*surface`): where the renderer would be a software one and the surface
+// can be had, or as VELLUMARK_WINDOW_DRAW forces.
+SDL_Renderer* make_renderer(SDL_Window* window, bool* surface) {
+    const char* forced = SDL_getenv("VELLUMARK_WINDOW_DRAW");
+    const bool want_surface = forced && std::strcmp(forced, "surface") == 0;
+    const bool want_renderer = forced && std::strcmp(forced, "renderer") == 0;
+    *surface = false;
+    if (want_surface) {
+        *surface = make_surface(window);
+        return nullptr;
     }
-    return r;
+    SDL_Renderer* r = create_renderer(window);
+    if (!r || want_renderer || !software_renderer(r)) return r;
+    SDL_DestroyRenderer(r);
+    if (make_surface(window)) {
+        *surface = true;
+        return nullptr;
+    }
+    return create_renderer(window);
 }
 
 } // namespace
@@ -117,15 +136,7 @@ bool open_display(const Options& options, Display* d) {
         return false;
     }
     d->renderer = make_renderer(d->window, &d->surface);
-    if (d->surface) {
-        // The surface as the video driver's own image (with X11 in shared
-        // memory), not as a texture of another renderer.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!SDL_GetWindowSurface(d->window)) {
-            std::fprintf(stderr, "vellumark: cannot draw in the window: %s\n", SDL_GetError());
-            return false;
-        }
-    } else if (!d->renderer) {
+    if (!d->surface && !d->renderer) {
         std::fprintf(stderr, "vellumark: cannot draw in the window: %s\n", SDL_GetError());
         return false;
     }
