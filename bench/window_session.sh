@@ -59,9 +59,15 @@ session_start() {
   xdotool windowfocus --sync "$window"
 }
 
-# Ends the program with ESC.
+# Ends the program with ESC. A window that keeps the final screen until a
+# key gets one (a build that knows --close-on-exit would end at once).
 session_stop() {
+  local _
   xdotool key Escape
+  for _ in $(seq 30); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$program" 2>/dev/null; then xdotool key Return; fi
+  for _ in $(seq 30); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
   program=
 }

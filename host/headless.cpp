@@ -41,12 +41,14 @@ class HeadlessHost final : public platform::Host {
         }
     }
 
-    [[noreturn]] void exit(platform::Machine& m, int status) override { finish(m, status); }
-
-    void write_stdout(const char* bytes, size_t count) override {
-        std::fwrite(bytes, 1, count, stdout);
-        std::fflush(stdout);
+    [[noreturn]] void exit(platform::Machine& m, int status) override {
+        if (status == 1 || status == 2) report_failure(m, stdout_, status);
+        finish(m, status);
     }
+
+    void write_stdout(const char* bytes, size_t count) override { stdout_.write(bytes, count); }
+
+    bool open_stdout() { return stdout_.open(options_.dos_stdout); }
 
   private:
     [[noreturn]] void finish(platform::Machine& m, int status) {
@@ -57,7 +59,7 @@ class HeadlessHost final : public platform::Host {
         }
         if (m.trace) std::fclose(m.trace);
         m.trace = nullptr;
-        std::fflush(stdout);
+        stdout_.close();
         std::_Exit(status);
     }
 
@@ -83,7 +85,7 @@ class HeadlessHost final : public platform::Host {
                            static_cast<uint32_t>((m.keyboard.tail - m.keyboard.head) & 15);
             break;
         case Op::move:
-            m.mouse.move(cmd.dx, cmd.dy);
+            move(m, cmd);
             break;
         case Op::press:
             m.mouse.buttons |= cmd.button;
@@ -112,6 +114,20 @@ class HeadlessHost final : public platform::Host {
         }
     }
 
+    // The driver's counters hold what moved since the program last read
+    // them, in 16 bits: a sum they cannot hold would wrap.
+    void move(platform::Machine& m, const Command& cmd) {
+        const long x = long{m.mouse.motion_x} + cmd.dx, y = long{m.mouse.motion_y} + cmd.dy;
+        if (x < -32768 || x > 32767 || y < -32768 || y > 32767) {
+            std::fprintf(stderr,
+                         "vellumark: script line %d: the mouse driver's counters cannot hold "
+                         "%ld %ld (the motion since the program last read them)\n",
+                         cmd.line, x, y);
+            finish(m, 4);
+        }
+        m.mouse.move(cmd.dx, cmd.dy);
+    }
+
     void check(platform::Machine& m, bool written, const Command& cmd) {
         if (written) return;
         std::fprintf(stderr, "vellumark: script line %d: cannot write %s\n", cmd.line,
@@ -120,6 +136,7 @@ class HeadlessHost final : public platform::Host {
     }
 
     const Options& options_;
+    DosStdout stdout_;
     std::vector<Command> commands_;
     size_t next_ = 0;
     std::deque<uint16_t> pending_keys_;
@@ -150,7 +167,7 @@ int run_headless(const Options& options) {
     if (!read_script(options.script, &commands)) return 4;
     HeadlessHost host(options, std::move(commands));
     static platform::Machine machine(&host); // lives until the process ends
-    if (!configure_machine(machine, options)) return 4;
+    if (!configure_machine(machine, options) || !host.open_stdout()) return 4;
     platform::attach(machine);
     vellumark_main();
 }

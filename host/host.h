@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,19 +32,60 @@ struct Options {
     // directory, or for the window, when that holds no DATA, the program's
     // own folder.
     std::string dos_dir;
+    // The host file DOS's standard output goes to, as `VELLUMRK > FILE`
+    // sends it; empty: the screen, as on a PC with nothing redirected.
+    std::string dos_stdout;
+    // The window closes as soon as the program ends, rather than showing
+    // its final screen until a key, a click or closing.
+    bool close_on_exit = false;
 };
 
 // Sets the machine up as the options say: heaps, DAC behaviour, DOS's
-// current directory, where standard output goes, the trace. False, with a
+// current directory, whether standard output is redirected, the trace. False, with a
 // message on standard error, when the folder is not one or the trace cannot
 // be written.
 bool configure_machine(platform::Machine& machine, const Options& options);
 // The host folder DOS starts in, as the options say.
 std::string dos_directory(const Options& options);
+// The same for a window whose program is in `program_folder` (empty when
+// unknown): the working directory when it holds DATA, otherwise the
+// program's folder, or when only that holds DATA, the installed data's
+// folder beside it.
+std::string dos_directory(const Options& options, const std::string& program_folder);
+// Where an install puts the data folder, from the program's folder.
+constexpr char kInstalledDataFolder[] = "share/vellumark";
 
 // Parses the command line; on an error prints it with the usage and gives
 // false with *status set to the exit status.
 bool parse_options(int argc, char** argv, Options* options, int* status);
+
+// ---- DOS's standard output -------------------------------------------------
+
+// Standard output redirected to a host file (--dos-stdout), and the last
+// line the program wrote to it, for the report of a failed run.
+class DosStdout {
+  public:
+    // Opens `path` for writing; an empty path opens nothing. False, with a
+    // message on standard error, when the file cannot be written.
+    bool open(const std::string& path);
+    // The bytes DOS writes, newlines as CR LF already.
+    void write(const char* bytes, size_t count);
+    void close();
+    // The last line with text written so far, without its blanks.
+    std::string last_line() const;
+
+  private:
+    std::FILE* file_ = nullptr;
+    std::string line_; // the line being written
+    std::string last_; // the last finished line with text
+};
+
+// What the program said last: its last line with text on the screen, or in
+// the redirected output; as UTF-8.
+std::string program_message(const platform::Machine& m, const DosStdout& out);
+// After the program ended with a failure (status 1 or 2): its message and
+// status, and the host folder DOS was in, on standard error.
+void report_failure(const platform::Machine& m, const DosStdout& out, int status);
 
 // ---- rendering -------------------------------------------------------------
 
@@ -92,5 +134,7 @@ int run_window(const Options& options);
 
 // Prints the text screen down to the cursor to a terminal in ANSI colours.
 void print_text_screen(const platform::Machine& m);
+// Appends the code page 437 character `ch` in UTF-8.
+void append_cp437(std::string* out, uint8_t ch);
 
 } // namespace host

@@ -11,9 +11,11 @@ namespace {
 
 const char kUsage[] =
     "usage: vellumark [--scale N] [--fullscreen] [--aspect 4:3|square] [--mouse capture|seamless]\n"
-    "       vellumark --headless --script FILE|- [--trace FILE] [--exit-dump PREFIX]\n"
-    "                 [--near-heap BYTES] [--far-heap BYTES]\n"
-    "common: [--dac-read-index before|unchanged] [--dos-dir FOLDER]\n";
+    "                 [--close-on-exit]\n"
+    "       vellumark --headless --script FILE|- [--trace FILE] [--near-heap BYTES]\n"
+    "                 [--far-heap BYTES]\n"
+    "common: [--dos-dir FOLDER] [--dos-stdout FILE] [--exit-dump PREFIX]\n"
+    "        [--dac-read-index before|unchanged]\n";
 
 bool parse_count(const char* text, uint32_t* value) {
     char* end = nullptr;
@@ -43,16 +45,20 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             o->fullscreen = true;
             continue;
         }
+        if (takes_value("--close-on-exit")) {
+            o->close_on_exit = true;
+            continue;
+        }
         if (takes_value("--help") || takes_value("-h")) {
             std::fputs(kUsage, stdout);
             *status = 0;
             return false;
         }
-        const bool valued = takes_value("--script") || takes_value("--trace") ||
-                            takes_value("--exit-dump") || takes_value("--near-heap") ||
-                            takes_value("--far-heap") || takes_value("--scale") ||
-                            takes_value("--aspect") || takes_value("--mouse") ||
-                            takes_value("--dac-read-index") || takes_value("--dos-dir");
+        const bool valued =
+            takes_value("--script") || takes_value("--trace") || takes_value("--exit-dump") ||
+            takes_value("--near-heap") || takes_value("--far-heap") || takes_value("--scale") ||
+            takes_value("--aspect") || takes_value("--mouse") || takes_value("--dac-read-index") ||
+            takes_value("--dos-dir") || takes_value("--dos-stdout");
         if (!valued) return fail("unknown option ", a);
         if (!v) return fail("a value is missing after ", a);
         ++i;
@@ -65,6 +71,8 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             o->exit_dump = v;
         else if (takes_value("--dos-dir"))
             o->dos_dir = v;
+        else if (takes_value("--dos-stdout"))
+            o->dos_stdout = v;
         else if (takes_value("--near-heap")) {
             if (!parse_count(v, &n) || n > 0xFFFF)
                 return fail("--near-heap takes 0..65535, not ", v);

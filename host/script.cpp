@@ -46,6 +46,11 @@ bool parse_int(const std::string& text, long* value) {
     return *end == '\0';
 }
 
+// Whether the mouse driver's 16-bit motion counters hold `v`.
+bool motion_count(long v) {
+    return v >= -32768 && v <= 32767;
+}
+
 uint16_t mouse_button(const std::string& name) {
     if (name == "left") return 1;
     if (name == "right") return 2;
@@ -111,6 +116,8 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
         } else if (verb == "move") {
             if (!parse_int(a, &x) || !parse_int(b, &y) || !extra.empty())
                 return fail("move takes two whole numbers");
+            if (!motion_count(x) || !motion_count(y))
+                return fail("the mouse driver's counts are -32768..32767");
             cmd.op = Op::move;
             cmd.dx = static_cast<int>(x);
             cmd.dy = static_cast<int>(y);

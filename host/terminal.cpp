@@ -17,7 +17,10 @@ int ansi_colour(int pc) {
     return map[pc & 7];
 }
 
-void append_utf8(std::string* out, uint16_t cp) {
+} // namespace
+
+void append_cp437(std::string* out, uint8_t ch) {
+    const uint16_t cp = cp437_unicode[ch];
     if (cp < 0x80) {
         *out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -29,8 +32,6 @@ void append_utf8(std::string* out, uint16_t cp) {
         *out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-} // namespace
 
 void print_text_screen(const platform::Machine& m) {
     const int page = m.video.active_page;
@@ -52,7 +53,7 @@ void print_text_screen(const platform::Machine& m) {
                        std::to_string(40 + ansi_colour(bg)) + "m";
                 shown = attr;
             }
-            append_utf8(&out, cp437_unicode[platform::text_cell_char(m, page, col, row)]);
+            append_cp437(&out, platform::text_cell_char(m, page, col, row));
         }
         out += "\x1b[0m\n";
     }

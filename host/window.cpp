@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "app/app.h"
 #include "host/host.h"
@@ -59,6 +57,7 @@ class WindowHost final : public platform::Host {
     }
 
     void input(platform::Machine& m, platform::InputCall call) override {
+        events_.program_called(call);
         bool news = pump(m);
         const Clock::time_point now = Clock::now();
         if (events_.late_releases(m, now)) {
@@ -83,9 +82,15 @@ class WindowHost final : public platform::Host {
         end(&m, status, Ending::program);
     }
 
-    // Ends the run, however it ends: the exit dump and the terminal's copy
-    // of the screen when the program ended, then the window closes and the
-    // process exits with `status`.
+    void write_stdout(const char* bytes, size_t count) override { stdout_.write(bytes, count); }
+
+    bool open_stdout() { return stdout_.open(options_.dos_stdout); }
+
+    // Ends the run, however it ends. When the program ended: the exit dump,
+    // on a failure its message on standard error, and unless the options
+    // say otherwise its final screen in the window until the user is done
+    // with it. Then the window closes, a terminal gets a copy of the screen
+    // and the process exits with `status`.
     [[noreturn]] void end(platform::Machine* m, int status, Ending how) {
         if (m && how == Ending::program) {
             m->exit_status = status;
@@ -94,28 +99,50 @@ class WindowHost final : public platform::Host {
                              options_.exit_dump.c_str());
                 status = 4;
             }
+            stdout_.close();
+            if (status == 1 || status == 2) report_failure(*m, stdout_, status);
+            if (!options_.close_on_exit) linger(*m, status);
         }
         if (m && m->trace) std::fclose(m->trace);
         if (m) m->trace = nullptr;
         presenter_.drop_textures();
         close_display(&display_);
-        // DOS wrote standard output into the screen: show it on the terminal.
+        // The final screen, the farewell notice on it, stays readable on the terminal.
         if (m && how == Ending::program && isatty(STDOUT_FILENO)) print_text_screen(*m);
-        // The program ends with 1 or 2 when a data file cannot be opened
-        // (or memory runs out): say where DOS looked for it.
-        if (m && how == Ending::program && (status == 1 || status == 2)) {
-            std::error_code error;
-            const auto folder = std::filesystem::absolute(m->dos.current_directory, error);
-            std::fprintf(stderr,
-                         "vellumark: the program ended with status %d; DOS's current directory "
-                         "was the host folder %s\n",
-                         status, folder.c_str());
-        }
         std::fflush(stdout);
         std::_Exit(status);
     }
 
   private:
+    // The program has ended: the window goes on showing its final screen,
+    // the exit status in the title, as an emulator stays at its prompt,
+    // until a key, a click or closing the window. Nothing reaches the model.
+    void linger(platform::Machine& m, int status) {
+        ended_ = true;
+        events_.release(m);
+        title_.set_ended(status, Clock::now());
+        redraw_ = true;
+        m.keyboard.head = m.keyboard.tail; // keys the program left unread went with it
+        while (!closing_) input(m, platform::InputCall::key_wait);
+    }
+
+    // Passes an event on as the program's state says; true when it reached
+    // the model.
+    bool handle(platform::Machine& m, const SDL_Event& e) {
+        if (!ended_) {
+            const Request request = events_.handle(m, e);
+            if (request == Request::input && e.type == SDL_MOUSEMOTION)
+                times_.motion_taken(Clock::now(), e.motion.x, e.motion.y);
+            return act(m, request);
+        }
+        const Request request = events_.handle_after_end(m, e);
+        if (request == Request::power_off)
+            closing_ = true;
+        else
+            act(m, request);
+        return false;
+    }
+
     // Handles the queued events; true when any of them reached the model.
     bool pump(platform::Machine& m) {
         const Clock::time_point now = Clock::now();
@@ -126,16 +153,8 @@ class WindowHost final : public platform::Host {
         bool news = false;
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            news |= act(m, handle(m, e));
+            news |= handle(m, e);
         return news;
-    }
-
-    // Translates one event for the model.
-    Request handle(platform::Machine& m, const SDL_Event& e) {
-        const Request request = events_.handle(m, e);
-        if (request == Request::input && e.type == SDL_MOUSEMOTION)
-            times_.motion_taken(Clock::now(), e.motion.x, e.motion.y);
-        return request;
     }
 
     // Waits up to `ms` for an event and handles it with the rest queued.
@@ -170,7 +189,7 @@ class WindowHost final : public platform::Host {
         const bool got = SDL_WaitEventTimeout(&e, ms) != 0;
         last_pump_ = quiet_since_ = Clock::now();
         if (!got) return false;
-        const bool news = act(m, handle(m, e));
+        const bool news = handle(m, e);
         return pump(m) || news;
     }
 
@@ -224,7 +243,7 @@ class WindowHost final : public platform::Host {
     Clock::time_point look_due_at(const platform::Machine& m, Clock::time_point now) const {
         const Blinking b = blinking(m);
         return std::min({next_blink_change(now, b.cursor, b.characters), title_.next_change(now),
-                         events_.next_late_release()});
+                         events_.next_late_release(m)});
     }
 
     // Presents the display when a look is due and it changed; true if it did.
@@ -257,6 +276,9 @@ class WindowHost final : public platform::Host {
     ScreenWatch watch_;
     InputTimes times_;
     bool redraw_ = true;
+    bool ended_ = false;   // the program has ended; its screen stays
+    bool closing_ = false; // and the user is done with it
+    DosStdout stdout_;
     Clock::time_point last_pump_{};   // SDL last asked for events
     Clock::time_point quiet_since_{}; // no events came since then
 };
@@ -274,7 +296,8 @@ int run_window(const Options& options) {
     static WindowHost host(options); // both live until the process ends
     if (!host.open()) host.end(nullptr, 1, Ending::failure);
     static platform::Machine machine(&host);
-    if (!configure_machine(machine, options)) host.end(&machine, 4, Ending::failure);
+    if (!configure_machine(machine, options) || !host.open_stdout())
+        host.end(&machine, 4, Ending::failure);
     machine.vga.retrace_clock = retrace_now;
     platform::attach(machine);
     vellumark_main();

@@ -14,7 +14,9 @@ namespace host {
 namespace {
 
 // A mouse reports its buttons some 40 times a second, so a click is down
-// for at least that long, long enough for a polling program to see it.
+// for at least that long. It also stays down until the program has read the
+// buttons while it was, however slowly the program runs: a polling program
+// would otherwise miss a click on a busy machine.
 constexpr std::chrono::milliseconds kShortestClick(25);
 
 uint16_t button_bit(uint8_t sdl_button) {
@@ -52,6 +54,25 @@ std::vector<uint32_t> code_points(const char* text) {
         s += i;
     }
     return out;
+}
+
+// What the front end's own keys ask of it (Ctrl+F10 is the mouse's).
+Request own_key(SDL_Scancode sc, uint16_t mods) {
+    const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0;
+    if (ctrl && sc == SDL_SCANCODE_F5) return Request::screenshot;
+    if ((alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) ||
+        sc == SDL_SCANCODE_F11)
+        return Request::fullscreen;
+    if (sc == SDL_SCANCODE_F12) return Request::aspect;
+    return Request::none;
+}
+
+// Keys that only change the others: pressed on their own, they are the
+// start of a combination, not a key.
+bool modifier_key(SDL_Scancode sc) {
+    return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_MODE ||
+           sc == SDL_SCANCODE_CAPSLOCK || sc == SDL_SCANCODE_NUMLOCKCLEAR ||
+           sc == SDL_SCANCODE_SCROLLLOCK;
 }
 
 } // namespace
@@ -93,6 +114,36 @@ Request Events::handle(platform::Machine& m, const SDL_Event& e) {
     return news ? Request::input : request;
 }
 
+Request Events::handle_after_end(platform::Machine& m, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        return Request::power_off;
+    case SDL_WINDOWEVENT:
+        return window_event(m, e.window);
+    case SDL_KEYDOWN: {
+        const SDL_Scancode sc = e.key.keysym.scancode;
+        const uint16_t mods = e.key.keysym.mod;
+        if (e.key.repeat != 0 || modifier_key(sc)) return Request::none;
+        if ((mods & KMOD_CTRL) && sc == SDL_SCANCODE_F10) return Request::none;
+        const Request own = own_key(sc, mods);
+        return own != Request::none ? own : Request::power_off;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        return Request::power_off;
+    case SDL_RENDER_TARGETS_RESET:
+        return Request::redraw;
+    case SDL_RENDER_DEVICE_RESET:
+        return Request::lost_textures;
+    default:
+        return Request::none;
+    }
+}
+
+void Events::release(platform::Machine& m) {
+    if (captured_) capture(m, false);
+    show_host_cursor(true);
+}
+
 Request Events::window_event(platform::Machine& m, const SDL_WindowEvent& w) {
     switch (w.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -117,7 +168,7 @@ Request Events::window_event(platform::Machine& m, const SDL_WindowEvent& w) {
 bool Events::key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request* request) {
     const SDL_Scancode sc = k.keysym.scancode;
     const uint16_t mods = k.keysym.mod;
-    const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0;
+    const bool ctrl = (mods & KMOD_CTRL) != 0;
     const bool first = k.repeat == 0;
     text_scan_ = -1;
     key_taken_ = true; // a character this key types is not the program's
@@ -126,14 +177,7 @@ bool Events::key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request*
         if (first && captured_) capture(m, false);
         return false;
     }
-    Request own = Request::none;
-    if (ctrl && sc == SDL_SCANCODE_F5)
-        own = Request::screenshot;
-    else if ((alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) ||
-             sc == SDL_SCANCODE_F11)
-        own = Request::fullscreen;
-    else if (sc == SDL_SCANCODE_F12)
-        own = Request::aspect;
+    const Request own = own_key(sc, mods);
     if (own != Request::none) {
         if (first) *request = own;
         return false;
@@ -210,7 +254,7 @@ bool Events::button(platform::Machine& m, const SDL_MouseButtonEvent& e) {
             return false;
         }
         if (!(m.mouse.buttons & bit)) return false;
-        if (Clock::now() - pressed_at_[bit >> 1] < kShortestClick) {
+        if (!releasable(m, bit, Clock::now())) {
             late_release_ |= bit;
             return false;
         }
@@ -228,15 +272,34 @@ bool Events::button(platform::Machine& m, const SDL_MouseButtonEvent& e) {
         if (!mickeys_.pixel_at(e.x, e.y, &px, &py)) return false;
     }
     m.mouse.buttons |= bit;
+    m.mouse.seen_down &= static_cast<uint16_t>(~bit);
     pressed_at_[bit >> 1] = Clock::now();
+    calls_at_press_[bit >> 1] = calls_;
     late_release_ &= static_cast<uint16_t>(~bit);
     return true;
+}
+
+void Events::program_called(platform::InputCall call) {
+    if (call == platform::InputCall::mouse)
+        ++calls_.mouse;
+    else
+        ++calls_.keyboard;
+}
+
+bool Events::seen(const platform::Machine& m, uint16_t bit) const {
+    const Calls& at = calls_at_press_[bit >> 1];
+    const bool reads_no_mouse = calls_.mouse == at.mouse && calls_.keyboard >= at.keyboard + 2;
+    return (m.mouse.seen_down & bit) || reads_no_mouse;
+}
+
+bool Events::releasable(const platform::Machine& m, uint16_t bit, Clock::time_point now) const {
+    return seen(m, bit) && now - pressed_at_[bit >> 1] >= kShortestClick;
 }
 
 bool Events::late_releases(platform::Machine& m, Clock::time_point now) {
     bool news = false;
     for (uint16_t bit = 1; bit <= 4; bit <<= 1)
-        if ((late_release_ & bit) && now - pressed_at_[bit >> 1] >= kShortestClick) {
+        if ((late_release_ & bit) && releasable(m, bit, now)) {
             late_release_ &= static_cast<uint16_t>(~bit);
             m.mouse.buttons &= static_cast<uint16_t>(~bit);
             news = true;
@@ -244,10 +307,11 @@ bool Events::late_releases(platform::Machine& m, Clock::time_point now) {
     return news;
 }
 
-Clock::time_point Events::next_late_release() const {
+Clock::time_point Events::next_late_release(const platform::Machine& m) const {
     Clock::time_point at = Clock::time_point::max();
     for (uint16_t bit = 1; bit <= 4; bit <<= 1)
-        if (late_release_ & bit) at = std::min(at, pressed_at_[bit >> 1] + kShortestClick);
+        if ((late_release_ & bit) && seen(m, bit))
+            at = std::min(at, pressed_at_[bit >> 1] + kShortestClick);
     return at;
 }
 

@@ -17,7 +17,7 @@ namespace host {
 enum class Request {
     none,
     input,         // the event reached the model
-    power_off,     // the window was closed
+    power_off,     // the window was closed (after the program's end: a key or a click too)
     screenshot,    // Ctrl+F5
     fullscreen,    // Alt+Enter, F11
     aspect,        // F12
@@ -30,11 +30,22 @@ class Events {
   public:
     void attach(SDL_Window* window, MouseMode mode, Title* title);
     Request handle(platform::Machine& m, const SDL_Event& e);
-    // Releases of short clicks, once the buttons were down long enough;
-    // true when one reached the model.
+    // After the program has ended, its screen stays until the user is done
+    // with it: a key (other than the front end's own and lone modifiers) or
+    // a click closes the window; nothing reaches the model.
+    Request handle_after_end(platform::Machine& m, const SDL_Event& e);
+    // Gives the mouse back to the desktop: no capture, the host pointer shown.
+    void release(platform::Machine& m);
+    // Counts the program's input calls: a quick click is held until the
+    // program has read the mouse's buttons while it was down, unless it
+    // reads no mouse at all (two keyboard calls and no mouse call since).
+    void program_called(platform::InputCall call);
+    // Releases of quick clicks, once the buttons were down long enough and
+    // the program saw them; true when one reached the model.
     bool late_releases(platform::Machine& m, Clock::time_point now);
-    // When the next of those is due, or never.
-    Clock::time_point next_late_release() const;
+    // When the next of those is due by the clock alone, or never (one that
+    // waits for the program comes at its next input call).
+    Clock::time_point next_late_release(const platform::Machine& m) const;
     // The picture moved, changed size or shape in the window.
     void set_geometry(const Geometry& geometry);
     // Seamless: at each mouse call of the program, the motion that takes
@@ -52,6 +63,8 @@ class Events {
     bool follow_host_pointer(int x, int y);
     void capture(platform::Machine& m, bool on);
     void show_host_cursor(bool shown);
+    bool seen(const platform::Machine& m, uint16_t bit) const;
+    bool releasable(const platform::Machine& m, uint16_t bit, Clock::time_point now) const;
 
     SDL_Window* window_ = nullptr;
     MouseMode mode_ = MouseMode::capture;
@@ -64,8 +77,13 @@ class Events {
     uint16_t swallowed_ = 0;               // buttons whose release belongs to the front end
     uint16_t late_release_ = 0;            // buttons released before the shortest click
     Clock::time_point pressed_at_[3] = {}; // by button bit: 1, 2 and 4 at 0, 1 and 2
-    int text_scan_ = -1;                   // the scan code for the character the last key types
-    bool key_taken_ = false;               // the last key gave its word: drop its text
+    struct Calls {
+        uint64_t keyboard = 0, mouse = 0;
+    };
+    Calls calls_;             // the program's input calls so far
+    Calls calls_at_press_[3]; // and at each button's press
+    int text_scan_ = -1;      // the scan code for the character the last key types
+    bool key_taken_ = false;  // the last key gave its word: drop its text
 };
 
 } // namespace host

@@ -21,10 +21,17 @@ void Title::set_captured(bool captured, Clock::time_point now) {
     update(now);
 }
 
+void Title::set_ended(int status, Clock::time_point now) {
+    ended_ = "exit status " + std::to_string(status) + "; a key or a click closes the window";
+    update(now);
+}
+
 void Title::update(Clock::time_point now) {
     std::string title = kWindowName;
     if (now < notice_until_)
         title += " - " + notice_;
+    else if (!ended_.empty())
+        title += " - " + ended_;
     else if (captured_)
         title += std::string(" - ") + kReleaseHint;
     if (title == shown_) return;

@@ -1,5 +1,6 @@
-// vellumark-sprite: the sprite files as indexed PNG, both ways, and font
-// samples drawn the way the editor draws its text. See tools/README.md.
+// vellumark-sprite: the sprite files as indexed PNG, both ways, font
+// samples drawn the way the editor draws its text, and the desktop icon.
+// See tools/README.md.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tools/data_files.h"
+#include "tools/icon.h"
 #include "tools/png_io.h"
 #include "tools/sprite_png.h"
 
@@ -20,7 +22,8 @@ constexpr const char* kUsage =
     "usage:\n"
     "  vellumark-sprite to-png FILE.DAT OUT.png [--kind head|images] [--scale N]\n"
     "  vellumark-sprite from-png IN.png OUT.DAT [--kind head|images] [--height N]\n"
-    "  vellumark-sprite font-sample FONT.FNT OUT.png [--scale N] TEXT...\n";
+    "  vellumark-sprite font-sample FONT.FNT OUT.png [--scale N] TEXT...\n"
+    "  vellumark-sprite icon ANGER.DAT OUT.png\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -138,6 +141,11 @@ void font_sample_command(const Options& o) {
     write_png(o.operands[1], png);
 }
 
+void icon_command(const Options& o) {
+    if (o.operands.size() != 2) throw UsageError("icon takes ANGER.DAT OUT.png");
+    write_png(o.operands[1], draw_icon(decode_head(read_file(o.operands[0]))));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +158,8 @@ int main(int argc, char** argv) {
             from_png_command(options);
         } else if (command == "font-sample") {
             font_sample_command(options);
+        } else if (command == "icon") {
+            icon_command(options);
         } else {
             throw UsageError(command.empty() ? "no command" : "unknown command " + command);
         }

@@ -189,7 +189,10 @@ canvas.addEventListener("pointerdown", (e) => {
   if (!bit) return;
   e.preventDefault();
   if (lockBox.checked && !locked()) {
-    // The click that locks the pointer is the page's.
+    // The click that locks the pointer is the page's. The remainders start
+    // afresh here, not on the lock's change event: a browser may deliver the
+    // first locked moves before that event.
+    rest[0] = rest[1] = 0;
     canvas.requestPointerLock();
     return;
   }
@@ -206,7 +209,6 @@ canvas.addEventListener("pointerup", (e) => {
 canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 document.addEventListener("pointerlockchange", () => {
   if (!locked()) push(5);
-  rest[0] = rest[1] = 0;
 });
 window.addEventListener("blur", () => push(5));
 

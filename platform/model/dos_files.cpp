@@ -95,8 +95,14 @@ bool dos_open_file(Machine& m, const char* name, uint16_t* handle) {
 }
 
 uint16_t dos_read_file(Machine& m, uint16_t handle, void* buffer, uint16_t count) {
-    if (handle >= 20 || !m.dos.handles[handle].file) return 0; // invalid handle
-    return static_cast<uint16_t>(std::fread(buffer, 1, count, m.dos.handles[handle].file));
+    if (handle >= 20 || !m.dos.handles[handle].file) { // invalid handle
+        m.trace_line("read handle %u %u -> 0", handle, count);
+        return 0;
+    }
+    const auto got =
+        static_cast<uint16_t>(std::fread(buffer, 1, count, m.dos.handles[handle].file));
+    m.trace_line("read %s %u -> %u", m.dos.handles[handle].name.c_str(), count, got);
+    return got;
 }
 
 void dos_close_file(Machine& m, uint16_t handle) {
@@ -118,6 +124,7 @@ Stream* open_stream(Machine& m, const char* name, const char* mode) {
     auto stream = std::make_unique<Stream>();
     stream->file = file;
     stream->writable = write;
+    stream->name = name;
     m.dos.streams.push_back(std::move(stream));
     return m.dos.streams.back().get();
 }
@@ -131,9 +138,9 @@ bool live_stream(const Machine& m, const Stream* s) {
 void close_stream(Machine& m, Stream* s) {
     for (auto it = m.dos.streams.begin(); it != m.dos.streams.end(); ++it) {
         if (it->get() != s) continue;
+        m.trace_line("close %s", s->name.c_str());
         std::fclose(s->file);
         m.dos.streams.erase(it);
-        m.trace_line("close stream");
         return;
     }
 }

@@ -21,6 +21,29 @@ std::string format(const char* fmt, va_list args) {
     return text;
 }
 
+// The bytes of a write as the trace shows them: printable characters as
+// they are, the rest as C escapes.
+std::string escaped(const char* bytes, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\\' || c == '"')
+            out += std::string("\\") + static_cast<char>(c);
+        else if (c >= 0x20 && c < 0x7F)
+            out += static_cast<char>(c);
+        else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 Console& console() {
     Machine& m = attached();
     return m.console;
@@ -113,19 +136,32 @@ int stream_putc(int c, Stream* s) {
 }
 
 size_t stream_read(void* buffer, size_t size, size_t count, Stream* s) {
-    if (!live_stream(attached(), s) || s->writable) return 0;
-    return std::fread(buffer, size, count, s->file);
+    Machine& m = attached();
+    if (!live_stream(m, s) || s->writable) return 0;
+    const size_t got = std::fread(buffer, size, count, s->file);
+    m.trace_line("read %s %zu -> %zu", s->name.c_str(), size * count, size * got);
+    return got;
 }
 
 int stream_seek(Stream* s, int32_t offset, Seek whence) {
-    if (!live_stream(attached(), s)) return -1;
+    Machine& m = attached();
+    if (!live_stream(m, s)) return -1;
     const int how = whence == Seek::set ? SEEK_SET : whence == Seek::current ? SEEK_CUR : SEEK_END;
-    return std::fseek(s->file, offset, how) == 0 ? 0 : -1;
+    const int result = std::fseek(s->file, offset, how) == 0 ? 0 : -1;
+    m.trace_line("seek %s %ld %s -> %d", s->name.c_str(), static_cast<long>(offset),
+                 how == SEEK_SET   ? "set"
+                 : how == SEEK_CUR ? "current"
+                                   : "end",
+                 result);
+    return result;
 }
 
 int32_t stream_tell(Stream* s) {
-    if (!live_stream(attached(), s)) return -1;
-    return static_cast<int32_t>(std::ftell(s->file));
+    Machine& m = attached();
+    if (!live_stream(m, s)) return -1;
+    const auto at = static_cast<int32_t>(std::ftell(s->file));
+    m.trace_line("tell %s -> %ld", s->name.c_str(), static_cast<long>(at));
+    return at;
 }
 
 void stream_close(Stream* s) {
@@ -135,6 +171,7 @@ void stream_close(Stream* s) {
 // ---- standard output and console -------------------------------------------------
 
 void stdout_write(Machine& m, const char* bytes, size_t count) {
+    if (m.trace) m.trace_line("stdout \"%s\"", escaped(bytes, count).c_str());
     // The runtime's text mode writes each newline as CR LF.
     std::string out;
     out.reserve(count + 8);

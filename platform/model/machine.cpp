@@ -94,18 +94,23 @@ void mouse_driver(Machine& m, Regs& regs) {
         regs.ax = 0xFFFF;
         regs.bx = 3;
         m.mouse.motion_x = m.mouse.motion_y = 0;
+        m.trace_line("int33 ax=0000 -> ax=%04X bx=%04X", regs.ax, regs.bx);
         break;
     case 0x0003:
         regs.bx = m.mouse.buttons;
+        m.mouse.seen_down |= m.mouse.buttons;
         regs.cx = static_cast<uint16_t>(m.mouse.x);
         regs.dx = static_cast<uint16_t>(m.mouse.y);
+        m.trace_line("int33 ax=0003 -> bx=%04X cx=%04X dx=%04X", regs.bx, regs.cx, regs.dx);
         break;
     case 0x000B:
         regs.cx = static_cast<uint16_t>(m.mouse.motion_x);
         regs.dx = static_cast<uint16_t>(m.mouse.motion_y);
         m.mouse.motion_x = m.mouse.motion_y = 0;
+        m.trace_line("int33 ax=000B -> cx=%04X dx=%04X", regs.cx, regs.dx);
         break;
     default:
+        m.trace_line("int33 ax=%04X", regs.ax);
         break; // functions the program does not use
     }
 }

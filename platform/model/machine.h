@@ -170,6 +170,9 @@ struct Mouse {
     int16_t motion_x = 0;
     int16_t motion_y = 0;
     uint16_t buttons = 0;
+    // Buttons the program has read down (function 03h) since they were last
+    // pressed: a front end holds a quick click until the program saw it.
+    uint16_t seen_down = 0;
     int16_t x = 320, y = 100; // the driver's own position, unused by the program
     void move(int dx, int dy);
 };
@@ -201,6 +204,7 @@ struct OpenFile {
 struct Stream {
     std::FILE* file = nullptr;
     bool writable = false;
+    std::string name; // as the program gave it, for the trace
 };
 
 struct Dos {

@@ -6,17 +6,19 @@ to the emulated mouse driver without capture), mounts a folder of the work
 folder as drive C and runs RUN.BAT there. The batch file runs one command,
 writes its ERRORLEVEL to STATUS.TXT and holds the final screen with
 `pause > nul` until the session sends a key. Keys and pointer motion go
-through xdotool; screenshots are DOSBox's own (Ctrl+F5: the emulated
-picture before any scaling). Whatever a session starts it stops.
+through xdotool. Screenshots are read off DOSBox's window through X
+(window_grab): with no scaler and the window the size of the emulated
+picture, the window shows exactly the picture DOSBox's own Ctrl+F5 capture
+writes, without DOSBox's capture, which loses keys while the window changes
+and ends DOSBox when it comes during a mode change. Whatever a session
+starts it stops.
 """
 
 import os
 import random
 import signal
-import struct
 import subprocess
 import time
-import zlib
 
 import pngio
 
@@ -53,6 +55,13 @@ c:
 call RUN.BAT
 exit
 """
+
+# How long DOSBox may take to show its window and draw into it. Generous: a
+# machine with every core busy slows DOSBox down many times.
+STARTUP_SECONDS = 60
+
+# The shortest time between two screenshots that count as a settled screen.
+SETTLE_GAP = 0.2
 
 # DOSBox's shell has no way to print ERRORLEVEL; a chain of tests from the
 # top down finds it.
@@ -199,9 +208,13 @@ def start_xvfb():
 
 
 class Session:
-    def __init__(self, work, command):
+    def __init__(self, work, command, grab):
         """work: the case's folder; drive C is work/c, which the caller fills.
-        command: the line RUN.BAT runs, for example `VELLUMRK.COM > OUT.TXT`."""
+        command: the line RUN.BAT runs, for example `VELLUMRK.COM > OUT.TXT`.
+        grab: the window_grab program, which writes a window's pixels as a
+        PNG."""
+        self.grab = grab
+        self.shots = 0
         self.work = work = os.path.abspath(work)
         self.drive = os.path.join(work, "c")
         self.captures = os.path.join(work, "captures")
@@ -246,8 +259,8 @@ class Session:
             out = self._xdotool("search", "--class", "dosbox", check=False)
             return out.split()[0] if out.split() else None
 
-        self.window = wait_for(20, find, "DOSBox's window")
-        self._wait_for_keyboard()
+        self.window = wait_for(STARTUP_SECONDS, find, "DOSBox's window")
+        self._wait_for_drawing()
 
     def close(self):
         old = signal.pthread_sigmask(signal.SIG_BLOCK, _STOP_SIGNALS)
@@ -300,48 +313,42 @@ class Session:
 
     # ---- output ------------------------------------------------------------
     def screenshot(self):
-        before = set(os.listdir(self.captures))
+        """What DOSBox's window shows now: (path, picture)."""
+        self.shots += 1
+        path = os.path.join(self.captures, f"shot-{self.shots:04d}.png")
+        if self.dosbox.poll() is not None:
+            raise Failure(f"DOSBox has ended (status {self.dosbox.returncode}); see "
+                          f"{self.log.name}")
+        self._focus()  # a mode change may have made a new window
+        done = subprocess.run([self.grab, self.window, path], env=self.env,
+                              capture_output=True, text=True, timeout=20)
+        if done.returncode != 0:
+            raise Failure(f"window_grab {self.window}: {done.stderr.strip()}")
+        return path, pngio.read_png(path)
 
-        def new_file():
-            added = sorted(n for n in set(os.listdir(self.captures)) - before
-                           if n.endswith(".png"))
-            return added[-1] if added else None
+    def _wait_for_drawing(self):
+        """Keys sent while DOSBox starts up are lost; once it has drawn into
+        its window, its loop runs and takes them."""
+        def drawn():
+            _, picture = self.screenshot()
+            return any(picture.rgb)
 
-        # A key that comes while DOSBox changes the window is lost: Ctrl+F5
-        # goes again if no screenshot comes.
-        for attempt in range(3):
-            self.keys("ctrl+F5")
-            name = wait_for_quietly(3, new_file)
-            if name:
-                break
-        else:
-            raise Failure("no screenshot after Ctrl+F5, sent 3 times")
-        if attempt:
-            time.sleep(1)  # an earlier Ctrl+F5 may still come: the newest counts
-            name = new_file()
-        path = os.path.join(self.captures, name)
-        # The file is complete once it decodes.
-        picture = wait_for(5, lambda: self._try_read(path), f"{path} to be complete")
-        return path, picture
+        wait_for(STARTUP_SECONDS, drawn, "DOSBox to draw into its window")
 
-    def _wait_for_keyboard(self):
-        """Keys sent while DOSBox starts up are lost: Ctrl+F5 until one
-        screenshot comes, then a pause for any late second one."""
-        for _ in range(20):
-            self.keys("ctrl+F5")
-            if wait_for_quietly(1, lambda: os.listdir(self.captures)):
-                time.sleep(0.3)
-                return
-        raise Failure("DOSBox took no key within 20 s")
+    def wait_for_screen(self, shown, what, seconds=STARTUP_SECONDS):
+        """Screenshots until shown(picture) holds; returns (path, picture)."""
+        last = [None]
 
-    @staticmethod
-    def _try_read(path):
+        def probe():
+            last[0] = self.screenshot()
+            return last[0] if shown(last[0][1]) else None
+
         try:
-            return pngio.read_png(path)
-        except (ValueError, OSError, IndexError, UnboundLocalError, struct.error, zlib.error):
-            return None
+            return wait_for(seconds, probe, what)
+        except Failure as failure:
+            raise Failure(f"{failure}; last screenshot {last[0][0] if last[0] else 'none'}")
 
-    def stable_screenshot(self, seconds=30, settle=0.0, done=lambda picture: False,
+    def stable_screenshot(self, seconds=60, settle=0.0, done=lambda picture: False,
                           what="the screen"):
         """Screenshots until two in a row are equal and either `done` takes
         the picture or it has stayed the same for `settle` seconds (so that
@@ -360,7 +367,7 @@ class Session:
             if now > end:
                 raise Failure(f"{what} did not settle within {seconds} s; last screenshot {path} "
                               f"({picture.width}x{picture.height})")
-            time.sleep(0.05)
+            time.sleep(SETTLE_GAP)
 
     def status(self, seconds=30):
         """Waits for RUN.BAT's STATUS.TXT and returns the program's status."""

@@ -29,11 +29,20 @@ import dosbox
 import pngio
 import text_screen
 
-# Within CTest's limit of 120 s for the test.
-CASE_SECONDS = 100
+# Within CTest's limit of 300 s for the test: a machine with every core busy
+# slows DOSBox down many times.
+CASE_SECONDS = 280
 
-# Screenshots of a text screen to find one without the blinking cursor.
+# How long a screen that is not yet the one expected may stay unchanged
+# before it is taken as the final one (and the check fails): longer than any
+# pause while the program loads its files on a busy machine.
+SETTLE_SECONDS = 10
+
+# Screenshots of a text screen to find one without the blinking cursor: at
+# least this many, and for at least this long, since on a busy machine the
+# program may still be on its way to the screen.
 TEXT_SCREENSHOTS = 20
+TEXT_SECONDS = 30
 
 KEY_NAMES = {"enter": "Return", "esc": "Escape", "down": "Down", "up": "Up"}
 
@@ -47,6 +56,29 @@ DAMAGES = {
 # 005Eh (card 1), 0070h with BX = 0014h (card 9), 6F05h with BX = 0066h
 # (card 11), VESA 4F02h with BX = 0201h (card 15).
 REFUSED_CARDS = [1, 9, 11, 15]
+
+# The menu is up, and takes keys, once its bar stands on the preselected card
+# (VESA, the fifth): the top line of the bar's cells, text row 7, columns 24
+# to 52, in the bar's blue. DOSBox loses keys that come while the window
+# changes for the program's mode set, so no key goes before this.
+MENU_BAR = (192, 424, 112)
+MENU_BLUE = (0, 0, 170)
+
+
+def menu_shown(picture):
+    x0, x1, y = MENU_BAR
+    return (picture.height > y and
+            sum(picture.pixel(x, y) == MENU_BLUE for x in range(x0, x1)) >= 200)
+
+
+def chart_shown(picture):
+    """Whether CHARS.COM's chart is on the screen, not DOSBox's own start-up
+    text: every cell light grey on black, and DBh solid."""
+    try:
+        return text_screen.read_glyphs(picture)[0xDB] == b"\xff" * 16
+    except ValueError:
+        return False
+
 
 # The pointer's path for the mouse case: the X pointer waits at POINTER_START
 # of the window while the editor comes up, then moves by each CLICKS entry
@@ -116,9 +148,11 @@ class Case:
 
     def harness(self, steps, data="whole", options=(), name="harness", terminal=False):
         """Runs the harness's script `steps` in work/NAME; returns
-        (status, standard output, folder). The final screen is dumped to
-        FOLDER/exit.*. With terminal set, standard output is a terminal, as
-        the console is in DOSBox when nothing is redirected."""
+        (status, DOS's standard output, folder). The final screen is dumped
+        to FOLDER/exit.*. With terminal set, DOS's standard output is the
+        screen and the harness's a terminal, as in DOSBox when nothing is
+        redirected; otherwise it goes to a file (--dos-stdout), as
+        `VELLUMRK > OUT.TXT` sends it."""
         folder = os.path.join(self.work, name)
         self.prepare(folder, data)
         with open(os.path.join(folder, "steps.script"), "w") as f:
@@ -128,8 +162,11 @@ class Case:
         if terminal:
             status, out, err = run_on_terminal(command, folder)
         else:
-            done = subprocess.run(command, cwd=folder, capture_output=True, timeout=60)
-            status, out, err = done.returncode, done.stdout, done.stderr
+            out_file = os.path.join(folder, "OUT.TXT")
+            done = subprocess.run(command + ["--dos-stdout", out_file], cwd=folder,
+                                  capture_output=True, timeout=60)
+            status, err = done.returncode, done.stderr
+            out = open(out_file, "rb").read() if os.path.exists(out_file) else b""
         if status in (3, 4):
             raise dosbox.Failure(f"the harness script failed (status {status}): "
                                  f"{err.decode(errors='replace')}")
@@ -144,7 +181,7 @@ class Case:
         shutil.copy(os.path.join(self.args.dos_dir, "VELLUMRK.COM"), drive)
         for name in extra:
             shutil.copy(os.path.join(self.args.fixtures, name), drive)
-        return dosbox.Session(folder, command)
+        return dosbox.Session(folder, command, self.args.grab)
 
     @staticmethod
     def dosbox_keys(session, steps):
@@ -213,13 +250,16 @@ class Case:
         glyphs = self.glyphs()
         expected = text_screen.draw(page, glyphs)
         best = None
-        for attempt in range(TEXT_SCREENSHOTS):
+        end = time.monotonic() + TEXT_SECONDS
+        attempt = 0
+        while attempt < TEXT_SCREENSHOTS or time.monotonic() < end:
             if attempt:
                 time.sleep(random.uniform(0.02, 0.12))  # no fixed beat against the blinking
+            attempt += 1
             _, shot = session.screenshot()
             if shot == expected:
                 print(f"ok: {what}: all 2,000 cells equal (characters and colours; "
-                      f"screenshot {attempt + 1})")
+                      f"screenshot {attempt})")
                 return
             cells = (text_screen.differing_cells(shot, expected)
                      if (shot.width, shot.height) == (expected.width, expected.height) else None)
@@ -244,7 +284,8 @@ class Case:
     def glyph_chart(self):
         """Reads DOSBox's 256 glyphs off a screenshot of CHARS.COM."""
         with self.dosbox("CHARS.COM", extra=["CHARS.COM"]) as session:
-            path, chart = session.stable_screenshot(what="the character chart")
+            path, chart = session.stable_screenshot(settle=SETTLE_SECONDS, done=chart_shown,
+                                                    what="the character chart")
             glyphs = text_screen.read_glyphs(chart)
             session.keys("space")
             self.check_equal("CHARS.COM's status", session.status(), 0)
@@ -266,7 +307,7 @@ class Case:
         page = open(os.path.join(folder, "menu.text"), "rb").read()
         final = open(os.path.join(folder, "exit.text"), "rb").read()
         with self.dosbox() as session:
-            session.stable_screenshot(what="the menu")
+            session.wait_for_screen(menu_shown, "the menu")
             self.check_text_screen("the menu's text screen", session, page, "menu")
             session.keys("Escape")
             self.check_equal("status after ESC in the menu", session.status(), status)
@@ -274,23 +315,24 @@ class Case:
                                    final, "menu-final")
             session.release()
 
-    def redirected(self, keys, data="whole", options=(), what="", after_enter=None):
+    def redirected(self, keys, data="whole", options=(), what="", after_enter=None,
+                   expected=lambda picture: False):
         """Standard output redirected: DOSBox's OUT.TXT and status against
         the harness's standard output and status after the same keys.
-        after_enter(picture), if given, checks DOSBox's screen after Enter."""
+        after_enter(picture), if given, checks DOSBox's screen after Enter,
+        taken once expected(picture) holds or the screen has settled."""
         steps = []
         for key in keys:
             steps += [f"key {key}", "passes 2"] if key == "enter" else [f"key {key}"]
         status, out, _ = self.harness(steps, data=data, options=options)
         with self.dosbox("VELLUMRK.COM > OUT.TXT", data=data) as session:
-            session.stable_screenshot(what="the first screen")
+            session.wait_for_screen(menu_shown, "the menu")
             for key in keys:
                 session.keys(KEY_NAMES[key])
-                if key == "enter":
-                    _, shot = session.stable_screenshot(settle=1.0,
+                if key == "enter" and after_enter:
+                    _, shot = session.stable_screenshot(settle=SETTLE_SECONDS, done=expected,
                                                         what="the screen after Enter")
-                    if after_enter:
-                        after_enter(shot)
+                    after_enter(shot)
             emulator_status = session.status()
             session.release()
         emulator_out = open(os.path.join(self.work, "dosbox", "c", "OUT.TXT"), "rb").read()
@@ -308,8 +350,11 @@ class Case:
         """A card whose mode call DOSBox's S3 BIOS refuses (see
         REFUSED_CARDS): the program runs on without a picture, and ESC
         ends it with the harness's output and status."""
+        def lit_pixels(shot):
+            return [i // 3 for i in range(0, len(shot.rgb), 3) if shot.rgb[i:i + 3] != b"\0\0\0"]
+
         def no_picture(shot):
-            lit = [i // 3 for i in range(0, len(shot.rgb), 3) if shot.rgb[i:i + 3] != b"\0\0\0"]
+            lit = lit_pixels(shot)
             if lit:
                 x, y = lit[0] % shot.width, lit[0] // shot.width
                 self.fail(f"DOSBox shows a picture on card {card}: pixel ({x}, {y}) is "
@@ -320,7 +365,7 @@ class Case:
         # The menu's bar starts on card 5.
         moves = ["down"] * (card - 5) if card >= 5 else ["up"] * (5 - card)
         self.redirected(moves + ["enter", "esc"], what=f"after ESC on card {card}",
-                        after_enter=no_picture)
+                        after_enter=no_picture, expected=lambda shot: not lit_pixels(shot))
 
     def no_data(self):
         self.redirected(["enter"], data="missing", what="without DATA")
@@ -342,10 +387,10 @@ class Case:
             self.fail(f"the harness's editor is {expected.width}x{expected.height}, not {size}")
         farewell = open(os.path.join(folder, "exit.text"), "rb").read()
         with self.dosbox() as session:
-            session.stable_screenshot(what="the menu")
+            session.wait_for_screen(menu_shown, "the menu")
             self.dosbox_keys(session, [f"key {k}" for k in card_keys] + ["key enter"])
             _, shot = session.stable_screenshot(
-                settle=1.5, done=lambda p: p == expected, what="the editor")
+                settle=SETTLE_SECONDS, done=lambda p: p == expected, what="the editor")
             self.check_picture(f"the editor's screen ({size[0]}x{size[1]})", shot, expected, name)
             session.keys("Escape")
             self.check_equal("status after ESC in the editor", session.status(), status)
@@ -370,10 +415,10 @@ class Case:
 
         before = harness_picture("before.png")
         with self.dosbox() as session:
-            session.stable_screenshot(what="the menu")
+            session.wait_for_screen(menu_shown, "the menu")
             session.pointer_to(*POINTER_START)
             session.keys("Return")
-            session.stable_screenshot(settle=1.5, done=lambda p: p == before, what="the editor")
+            session.stable_screenshot(settle=SETTLE_SECONDS, done=lambda p: p == before, what="the editor")
             for n, (button, dx, dy) in enumerate(CLICKS):
                 moved, clicked = harness_picture(f"moved-{n}.png"), harness_picture(
                     f"clicked-{n}.png")
@@ -381,12 +426,12 @@ class Case:
                     self.fail(f"the harness's click on {button} changes nothing on the "
                               "screen: the check would prove nothing")
                 session.pointer_by(dx, dy)
-                _, shot = session.stable_screenshot(settle=1.0, done=lambda p: p == moved,
+                _, shot = session.stable_screenshot(settle=SETTLE_SECONDS, done=lambda p: p == moved,
                                                     what=f"the screen after the motion to {button}")
                 self.check_picture(f"the screen after the motion to {button}", shot, moved,
                                    f"mouse-moved-{n}")
                 session.click()
-                _, shot = session.stable_screenshot(settle=1.0, done=lambda p: p == clicked,
+                _, shot = session.stable_screenshot(settle=SETTLE_SECONDS, done=lambda p: p == clicked,
                                                     what=f"the screen after the click on {button}")
                 self.check_picture(f"the screen after the click on {button}", shot, clicked,
                                    f"mouse-clicked-{n}")
@@ -399,7 +444,7 @@ class Case:
         68 KB, the program cannot load its first picture: the harness's
         message for a general heap of that size, and status 1."""
         with self.dosbox("LAUNCH.COM > OUT.TXT", extra=["LAUNCH.COM"]) as session:
-            session.stable_screenshot(what="the menu")
+            session.wait_for_screen(menu_shown, "the menu")
             session.keys("Return")
             emulator_status = session.status()
             session.release()
@@ -442,6 +487,7 @@ def main():
     parser.add_argument("--harness", required=True)
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--grab", required=True, help="the window_grab program")
     parser.add_argument("--glyphs")
     args = parser.parse_args()
     for name in ("dos_dir", "harness", "fixtures", "work", "glyphs"):

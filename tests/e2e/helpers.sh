@@ -16,6 +16,18 @@ wait_for() {
   done
 }
 
+# A private X display of size $1 (WIDTHxHEIGHT): Xvfb picks a free number
+# itself (-displayfd), so that runs side by side never take the same one.
+# Sets DISPLAY and $xvfb (for the caller's cleanup); needs $work.
+# -noreset: a server that resets when its last client leaves, as it does
+# between two runs of the program, refuses connections meanwhile.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  wait_for 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(cat "$work/display")
+}
+
 # Ctrl+F5 in the program's window ($window); the screenshot's path in $shot
 # once the title says it is saved.
 shopt -s nullglob
@@ -25,7 +37,7 @@ screenshot() {
   shot=screenshots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
   xdotool key ctrl+F5
   saved() { xdotool getwindowname "$window" 2>/dev/null | grep -qF "saved $shot"; }
-  wait_for 10 saved || fail "no notice of $shot in the title: $(xdotool getwindowname "$window")"
+  wait_for 30 saved || fail "no notice of $shot in the title: $(xdotool getwindowname "$window")"
   [ -f "$shot" ] || fail "the title names $shot, which is not there"
 }
 # Whether the editor is on the screen: a 640x400 screenshot with tall pixels

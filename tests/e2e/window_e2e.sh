@@ -2,41 +2,42 @@
 # The program in its window under Xvfb, driven with xdotool as a user would:
 # Enter in the menu, a click to capture the mouse, the pointer moved onto
 # LOAD RAW of the PICTURE panel and clicked, a Ctrl+F5 screenshot whose help
-# line must match the harness's capture of the same clicks, then Esc: exit
+# line must match the harness's capture of the same clicks, then Esc: the
+# window stays with the exit status in its title until a key, then exit
 # status 0 and the farewell notice on the terminal. A second run, with
-# standard output redirected, picks the 640x480 card with Down and must find
-# the notice in the output. A third asks for --scale 3, which does not fit
-# the 1080-line screen. Then DOS's current directory: from a folder without
-# DATA the program finds the build's; with --dos-dir naming such a folder it
-# ends with status 1 and standard error names the folder.
+# standard output to /dev/null as a desktop launcher starts it, must show
+# the same menu, and a click ends it after ESC. A third sends DOS's standard
+# output to a file (--dos-stdout), picks the 640x480 card with Down and must
+# find the notice in the file; with --close-on-exit it ends at ESC. A fourth
+# asks for --scale 3, which does not fit the 1080-line screen. Then DOS's
+# current directory: from a folder without DATA the program finds the
+# build's; with --dos-dir naming such a folder the start-up error stays on
+# the screen until a key, standard error says why and names the folder, and
+# the status is 1.
 #   window_e2e.sh VELLUMARK PNG_REGION DATA_DIR
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
+source "$(dirname "$0")/window_runs.sh"
 
 vellumark=$(realpath "$1") png_region=$(realpath "$2") data=$(realpath "$3")
 
-for tool in xvfb-run xdotool script; do
+for tool in Xvfb xdotool script; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed"
     exit 77
   fi
 done
 
-# A screen of 1920x1080 makes the window 2x the editor's 4:3 shape.
-# -noreset: a server that resets when its last client leaves, as it does
-# between two runs here, refuses connections meanwhile.
-if [ -z "${VELLUMARK_E2E_DISPLAY:-}" ]; then
-  export VELLUMARK_E2E_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash ${VELLUMARK_E2E_TRACE:+-x} "$0" "$@"
-fi
-
 work=$(mktemp -d)
-pid=
+xvfb= pid=
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A screen of 1920x1080 makes the window 2x the editor's 4:3 shape.
+start_display 1920x1080
 mkdir "$work/DATA"
 cp "$data"/* "$work/DATA/"
 cd "$work"
@@ -67,47 +68,14 @@ script -qec "$vellumark" terminal.txt >/dev/null </dev/null &
 pid=$!
 run_err=terminal.txt # the program's standard error is the terminal too
 
-# Waits for the run just started ($pid) to end with status $1; $2 says which.
-expect_exit() {
-  local status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq "$1" ] || fail "exit status $status, not $1, $2${run_err:+; its standard error: $(tail -c 600 "$run_err")}"
-}
-# Waits for the window of the run just started, gives it the focus and waits
-# for its menu.
-focus_window() {
-  wait_for 30 find_window || fail "no window appeared $1 ($(run_state))"
-  take_focus
-  await_menu "$1"
-}
-# Keys sent before the focus has moved would go elsewhere: set it and wait
-# until the server reports it.
-focused() {
-  xdotool windowfocus "$window" 2>/dev/null
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
-}
-take_focus() { wait_for 10 focused || fail "the window did not take the focus"; }
-# What became of the run just started, for a failure message.
-run_state() {
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "the program is still running; windows: $(xdotool search --name . getwindowname %@ 2>&1 | tr '\n' '|')"
-  else
-    local status=0
-    wait "$pid" || status=$?
-    echo "the program ended with status $status"
-  fi
-  if [ -n "${run_err:-}" ] && [ -s "$run_err" ]; then echo "; its standard error: $(cat "$run_err")"; fi
-}
-
 window=
-find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | head -1) && [ -n "$window" ]; }
 wait_for 30 find_window || fail "no window appeared"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 1280x960 ] || fail "the window is $geometry, not 2x the 4:3 shape (1280x960)"
 take_focus
 
 screenshot
+menu_shot=$shot
 info=$("$png_region" info "$shot")
 [ "$info" = "720 400 27 20" ] || fail "the menu's screenshot is '$info', not 720x400 at 20:27"
 # Beside it, the picture at 4:3 with square pixels, as the window shows it.
@@ -129,7 +97,7 @@ fi
 xdotool mousemove --window "$window" 200 100
 xdotool click 1
 captured() { xdotool getwindowname "$window" | grep -q "Ctrl+F10 releases the mouse"; }
-wait_for 10 captured || fail "the click did not capture the mouse: $(xdotool getwindowname "$window")"
+wait_for 30 captured || fail "the click did not capture the mouse: $(xdotool getwindowname "$window")"
 # (-70, 276) emulated pixels: 2 window pixels a column, 2.4 a line.
 xdotool mousemove_relative -- -140 663
 # The click must come once the program has taken the move.
@@ -137,27 +105,43 @@ moved() {
   screenshot
   "$png_region" same "$shot" moved.png "${readouts[@]}" >/dev/null
 }
-wait_for 15 moved ||
+wait_for 30 moved ||
   fail "the readouts differ from the harness's after the move: $("$png_region" same "$shot" moved.png "${readouts[@]}")"
 xdotool click 1
 help_shown() {
   screenshot
   "$png_region" same "$shot" harness.png "${help_area[@]}" >/dev/null
 }
-wait_for 15 help_shown ||
+wait_for 30 help_shown ||
   fail "the help line differs from the harness's: $("$png_region" same "$shot" harness.png "${help_area[@]}")"
 
 xdotool key Escape
-expect_exit 0 "after ESC in the editor"
+# The program has ended; its screen stays, the status in the title, until a key.
+wait_for 15 ended 0 || fail "no exit status in the title after ESC: $(xdotool getwindowname "$window" 2>&1)"
+kill -0 "$pid" 2>/dev/null || fail "the window closed at the program's end"
+xdotool key space
+expect_exit 0 "after ESC in the editor and a key"
 grep -q "This program HASN'T been developed yet!" terminal.txt ||
   fail "no farewell notice on the terminal"
 grep -q -- "-= Vellumark v0.1 =-" terminal.txt || fail "no title line on the terminal"
 
-# ---- standard output redirected; the 640x480 card ------------------------------
+# ---- standard output to /dev/null, as from a desktop launcher ------------------
 run_err=
-"$vellumark" >redirected.txt </dev/null &
+"$vellumark" >/dev/null </dev/null &
 pid=$!
-focus_window "for the second run"
+focus_window "with standard output to /dev/null"
+screenshot
+"$png_region" same "$shot" "$menu_shot" 0 0 720 400 >/dev/null ||
+  fail "the menu differs from the terminal's: $("$png_region" same "$shot" "$menu_shot" 0 0 720 400)"
+xdotool key Escape
+wait_for 15 ended 0 || fail "no exit status in the title after ESC in the menu: $(xdotool getwindowname "$window" 2>&1)"
+xdotool mousemove --window "$window" 300 300 click 1
+expect_exit 0 "after ESC in the menu and a click"
+
+# ---- DOS's standard output to a file; the 640x480 card --------------------------
+"$vellumark" --dos-stdout redirected.txt --close-on-exit >host-stdout.txt </dev/null &
+pid=$!
+focus_window "for the run with --dos-stdout"
 # Down moves the menu's bar from VESA to "VESA (640x480)".
 xdotool key Down Return
 editor_480() {
@@ -167,13 +151,14 @@ editor_480() {
 }
 wait_for 30 editor_480 || fail "no 640x480 editor after Down and Enter: $("$png_region" info "$shot")"
 xdotool key Escape
-expect_exit 0 "with standard output redirected"
+expect_exit 0 "with --dos-stdout and --close-on-exit"
 grep -q "This program HASN'T been developed yet!" redirected.txt ||
   fail "no farewell notice in the redirected output"
 if grep -q $'\e\\[' redirected.txt; then fail "the screen was printed into a redirected output"; fi
+[ ! -s host-stdout.txt ] || fail "the host's standard output got: $(head -c 300 host-stdout.txt)"
 
 # ---- --scale 3 on the 1080-line screen: shrunk to 2, and said so ----------------
-"$vellumark" --scale 3 >/dev/null 2>scale.txt </dev/null &
+"$vellumark" --scale 3 --close-on-exit >/dev/null 2>scale.txt </dev/null &
 pid=$!
 run_err=scale.txt
 wait_for 30 find_window || fail "no window appeared for --scale 3"
@@ -190,7 +175,7 @@ expect_exit 0 "after ESC in the menu"
 # DATA the build made: the editor comes up.
 mkdir empty
 cd empty
-"$vellumark" >/dev/null 2>../empty.err </dev/null &
+"$vellumark" --close-on-exit >/dev/null 2>../empty.err </dev/null &
 pid=$!
 run_err=../empty.err
 focus_window "from a folder without DATA"
@@ -202,15 +187,25 @@ expect_exit 0 "from a folder without DATA"
 rm -rf screenshots
 cd ..
 
-# --dos-dir names a folder without DATA: the font is missing, and standard
-# error says where DOS was.
+# --dos-dir names a folder without DATA: the font is missing. The message
+# stays on the screen, the status in the title, until a key; standard error
+# says why at once and where DOS was.
 "$vellumark" --dos-dir "$work/empty" >/dev/null 2>missing.txt </dev/null &
 pid=$!
 run_err=missing.txt
 focus_window "with --dos-dir"
 xdotool key Return
-expect_exit 1 "without the font"
-grep -qxF "vellumark: the program ended with status 1; DOS's current directory was the host folder $work/empty" missing.txt ||
-  fail "standard error does not name DOS's folder: $(cat missing.txt)"
+wait_for 15 ended 1 || fail "no exit status 1 in the title: $(xdotool getwindowname "$window" 2>&1)"
+expected_err="vellumark: the program ended with status 1: ERROR: Couldn't open DATA\FONT37.FNT
+vellumark: DOS's current directory was the host folder $work/empty"
+[ "$(cat missing.txt)" = "$expected_err" ] ||
+  fail "standard error does not say why and where: $(cat missing.txt)"
+screenshot
+[ "$("$png_region" info "$shot")" = "720 400 27 20" ] || fail "no text screen after the error: $("$png_region" info "$shot")"
+if "$png_region" same "$shot" "$menu_shot" 0 0 720 400 >/dev/null; then fail "the menu is still shown after the error"; fi
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the window closed before a key"
+xdotool key Return
+expect_exit 1 "without the font, after a key"
 
 echo "window end to end: all checks passed"

@@ -37,15 +37,12 @@ cleanup() {
 trap cleanup EXIT
 
 
-# A display of its own (Xvfb picks a free number) and a window manager.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+# A display of its own and a window manager.
+start_display 1920x1080
 openbox >/dev/null 2>&1 &
 wm=$!
 # The desktop number is there once the window manager runs.
-wait_for 10 xdotool get_desktop >/dev/null 2>&1 || fail "openbox did not start"
+wait_for 30 xdotool get_desktop >/dev/null 2>&1 || fail "openbox did not start"
 mkdir "$work/DATA"
 cp "$data"/* "$work/DATA/"
 cd "$work"
@@ -66,7 +63,7 @@ SCRIPT
 }
 
 # ---- the window -----------------------------------------------------------------
-"$vellumark" --mouse seamless >/dev/null </dev/null &
+"$vellumark" --mouse seamless --close-on-exit >/dev/null </dev/null &
 pid=$!
 window=
 find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | tail -1) && [ -n "$window" ]; }
@@ -124,7 +121,7 @@ expect_pixel() {
     screenshot
     "$png_region" same "$shot" "ref-$x-$y.png" "${readouts[@]}" >"$work/diff" 2>&1
   }
-  if ! wait_for 5 on_pixel; then
+  if ! wait_for 30 on_pixel; then
     local keep
     keep=$(mktemp -d /tmp/vellumark-seamless-XXXXXX)
     cp "$shot" "$keep/actual.png"
@@ -178,7 +175,7 @@ resized() {
   measure
   [ "$size" = 1000x700 ]
 }
-wait_for 10 resized || fail "the window did not take 1000x700: $size"
+wait_for 30 resized || fail "the window did not take 1000x700: $size"
 [ "$picture" = "33 0 933 700" ] || fail "the picture's rectangle at 1000x700 is $picture"
 pixel_under "$still_x" "$still_y"
 expect_pixel "$px" "$py" "after a resize, without motion"
@@ -192,7 +189,7 @@ fullscreen() {
   measure
   [ "$size" = 1920x1080 ]
 }
-wait_for 10 fullscreen || fail "F11 did not make the window fullscreen: $size"
+wait_for 30 fullscreen || fail "F11 did not make the window fullscreen: $size"
 eval "$(xdotool getmouselocation --shell)"
 pixel_under "$X" "$Y"
 expect_pixel "$px" "$py" "after going fullscreen, without motion"
@@ -205,7 +202,7 @@ pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
 
 # ---- capture: the release puts the host pointer on the picture's pointer --------
-"$vellumark" >/dev/null </dev/null &
+"$vellumark" --close-on-exit >/dev/null </dev/null &
 pid=$!
 wait_for 30 find_window || fail "no window appeared for the capture run"
 open_menu
@@ -216,13 +213,13 @@ capture_origin=$(origin)
 xdotool mousemove --window "$window" 200 100
 xdotool click 1
 captured() { xdotool getwindowname "$window" | grep -q "Ctrl+F10 releases the mouse"; }
-wait_for 10 captured || fail "the click did not capture the mouse"
+wait_for 30 captured || fail "the click did not capture the mouse"
 # (-70, 276) emulated pixels from (100, 100): LOAD RAW at (30, 376).
 xdotool mousemove_relative -- -140 663
 expect_pixel 30 376 "captured, after a move"
 xdotool key ctrl+F10
 released() { ! captured; }
-wait_for 10 released || fail "Ctrl+F10 did not release the mouse"
+wait_for 30 released || fail "Ctrl+F10 did not release the mouse"
 eval "$(xdotool getmouselocation --shell)"
 read -r ox oy <<<"$capture_origin"
 window_point 30 376
@@ -240,7 +237,7 @@ pid=
 # VELLUMARK_WINDOW_DRAW.
 own_picture() {
   local how=$1
-  VELLUMARK_WINDOW_DRAW=${how/default/} "$vellumark" --mouse seamless --aspect square --scale 1 >/dev/null </dev/null &
+  VELLUMARK_WINDOW_DRAW=${how/default/} "$vellumark" --mouse seamless --aspect square --scale 1 --close-on-exit >/dev/null </dev/null &
   pid=$!
   wait_for 30 find_window || fail "no window appeared at --scale 1 ($how)"
   open_menu
@@ -264,7 +261,7 @@ own_picture() {
     "$window_grab" "$window" shown.png || fail "cannot read the window's picture"
     "$png_region" same shown.png "$shot" 0 0 640 400 >"$work/diff"
   }
-  if ! wait_for 10 shows_screen; then
+  if ! wait_for 30 shows_screen; then
     keep=$(mktemp -d /tmp/vellumark-seamless-XXXXXX)
     cp shown.png "$keep/window.png"
     cp "$shot" "$keep/screen.png"

@@ -1,6 +1,6 @@
 #include "tests/fuzz/soak_script.h"
 
-#include <climits>
+#include <algorithm>
 #include <random>
 
 namespace robustness {
@@ -38,25 +38,50 @@ class Events {
             out_ << "passes 1\n";
         else if (pace < 6)
             out_ << "passes " << pick(2, 4) << '\n';
+        // Two passes take in a whole pass, which reads the motion counters;
+        // after one, the counters may still hold what came before it.
+        if (pace == 5) x_ = y_ = Counter{};
     }
 
   private:
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
 
-    // Motion of every size: mostly the small steps of a hand on the mouse,
-    // so that the pointer wanders over the buttons, some across the screen,
-    // some that wrap the driver's 16-bit counters, and the int extremes.
-    int distance() {
+    // What a motion counter of the mouse driver may hold from the moves
+    // since the counters were surely read last: the largest and the
+    // smallest sum of the latest of them (the driver may have read the
+    // earlier ones).
+    struct Counter {
+        int high = 0, low = 0;
+    };
+
+    // Motion of every size the driver's 16-bit counters hold: mostly the
+    // small steps of a hand on the mouse, so that the pointer wanders over
+    // the buttons, some across the screen, some of any size up to what
+    // keeps every sum the counter may hold within its 16 bits.
+    int distance(Counter* c) {
+        const int lo = -32768 - std::min(c->low, 0), hi = 32767 - std::max(c->high, 0);
         const int size = pick(0, 999);
-        if (size < 700) return pick(-8, 8);
-        if (size < 850) return pick(-100, 100);
-        if (size < 950) return pick(-1000, 1000);
-        if (size < 990) return pick(-70000, 70000);
-        if (size < 998) return pick(INT_MIN, INT_MAX);
-        return size == 998 ? INT_MIN : INT_MAX;
+        int d = 0;
+        if (size < 700)
+            d = pick(-8, 8);
+        else if (size < 850)
+            d = pick(-100, 100);
+        else if (size < 950)
+            d = pick(-1000, 1000);
+        else if (size < 998)
+            d = pick(lo, hi);
+        else
+            d = size == 998 ? lo : hi;
+        d = std::clamp(d, lo, hi);
+        c->high = std::max(c->high, 0) + d;
+        c->low = std::min(c->low, 0) + d;
+        return d;
     }
 
-    void move() { out_ << "move " << distance() << ' ' << distance() << '\n'; }
+    void move() {
+        const int dx = distance(&x_);
+        out_ << "move " << dx << ' ' << distance(&y_) << '\n';
+    }
 
     void key() {
         if (pick(0, 2) == 0) {
@@ -80,6 +105,7 @@ class Events {
 
     std::ostream& out_;
     std::mt19937_64 random_;
+    Counter x_, y_;
 };
 
 } // namespace

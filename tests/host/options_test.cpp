@@ -78,6 +78,38 @@ TEST(Options, HeapSizesInsideTheirRangesParse) {
     }
 }
 
+TEST(Options, DosStdoutAndCloseOnExitAreTakenByBothFrontEnds) {
+    const Parsed window = parse({"--dos-stdout", "out.txt", "--close-on-exit"});
+    ASSERT_TRUE(window.ok) << window.message;
+    EXPECT_EQ(window.options.dos_stdout, "out.txt");
+    EXPECT_TRUE(window.options.close_on_exit);
+    const Parsed headless = parse({"--headless", "--script", "s", "--dos-stdout", "o"});
+    ASSERT_TRUE(headless.ok) << headless.message;
+    EXPECT_EQ(headless.options.dos_stdout, "o");
+    const Parsed plain = parse({});
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.options.dos_stdout, "") << "DOS's output on the screen unless asked";
+    EXPECT_FALSE(plain.options.close_on_exit);
+    const Parsed missing = parse({"--dos-stdout"});
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.status, 4);
+}
+
+TEST(Options, HelpListsEveryOptionOnStandardOutput) {
+    char arg0[] = "vellumark", help[] = "--help";
+    char* argv[] = {arg0, help, nullptr};
+    host::Options options;
+    int status = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(host::parse_options(2, argv, &options, &status));
+    const std::string usage = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    for (const char* option : {"--scale", "--fullscreen", "--aspect", "--mouse", "--close-on-exit",
+                               "--headless", "--script", "--trace", "--near-heap", "--far-heap",
+                               "--dos-dir", "--dos-stdout", "--exit-dump", "--dac-read-index"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option << " in\n" << usage;
+}
+
 TEST(Options, IncompleteCommandLinesAreHarnessErrors) {
     const std::vector<std::vector<std::string>> lines = {
         {"--headless"},

@@ -1,8 +1,13 @@
 // Scripted runs of the built program: the menu's two ways out, a run
-// through the editor to the farewell notice on the screen and redirected,
-// the harness's exit statuses, determinism and the pass count.
+// through the editor to the farewell notice on the screen wherever the
+// host's standard output goes, and into a file with --dos-stdout; the
+// harness's exit statuses and its report of a failed run, the trace,
+// determinism, the tour's files and the pass count.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -174,27 +179,45 @@ TEST(ScriptedRun, EscAtOnceEndsWithStatusZeroOpeningNothingOnAClearedScreen) {
     EXPECT_TRUE(p.exists("end.png") && p.exists("end.vram") && p.exists("end.dac"));
 }
 
-TEST(ScriptedRun, EditorRunEndsWithTheTitleAndTheNoticeOnTheScreen) {
-    ProgramRun p;
-    const RunResult r = p.run(kEditorScript, {"--exit-dump", "end"}, Data::all, Output::terminal);
-    EXPECT_EQ(r.status, 0) << r.stderr_text;
-    const TextScreen screen{p.file("end.text")};
-    ASSERT_EQ(screen.bytes.size(), 4000u);
-    for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.row(row), padded(kNoticeRows[row])) << row;
-    EXPECT_TRUE(screen.row_in(0, 0x1E)) << "yellow on blue";
-    for (int row = 1; row < 25; ++row) EXPECT_TRUE(screen.row_in(row, 0x07)) << "row " << row;
+struct OutputCase {
+    const char* name;
+    Output output;
+};
+// Every kind of standard output a host process may be given.
+const OutputCase kOutputs[] = {
+    {"a terminal", Output::terminal},
+    {"a file", Output::file},
+    {"a pipe", Output::pipe},
+    {"/dev/null", Output::null},
+};
+
+TEST(ScriptedRun, EditorRunEndsWithTheTitleAndTheNoticeOnTheScreenWhereverStdoutGoes) {
+    for (const OutputCase& c : kOutputs) {
+        SCOPED_TRACE(c.name);
+        ProgramRun p;
+        const RunResult r = p.run(kEditorScript, {"--exit-dump", "end"}, Data::all, c.output);
+        EXPECT_EQ(r.status, 0) << r.stderr_text;
+        EXPECT_EQ(r.stdout_bytes, "") << "DOS's output belongs on its own screen";
+        const TextScreen screen{p.file("end.text")};
+        ASSERT_EQ(screen.bytes.size(), 4000u);
+        for (int row = 0; row < 25; ++row)
+            EXPECT_EQ(screen.row(row), padded(kNoticeRows[row])) << row;
+        EXPECT_TRUE(screen.row_in(0, 0x1E)) << "yellow on blue";
+        for (int row = 1; row < 25; ++row) EXPECT_TRUE(screen.row_in(row, 0x07)) << "row " << row;
+    }
 }
 
-TEST(ScriptedRun, RedirectedOutputGetsTheNoticeAndTheScreenKeepsTheTitle) {
+TEST(ScriptedRun, DosStdoutFileGetsTheNoticeAndTheScreenKeepsTheTitle) {
     ProgramRun p;
-    const RunResult r = p.run(kEditorScript, {"--exit-dump", "end"}, Data::all, Output::file);
+    const RunResult r = p.run(kEditorScript, {"--exit-dump", "end", "--dos-stdout", "out.txt"},
+                              Data::all, Output::terminal);
     EXPECT_EQ(r.status, 0) << r.stderr_text;
+    const std::string out = p.file("out.txt");
     const std::string farewell = kNoticeBytes;
-    ASSERT_GE(r.stdout_bytes.size(), farewell.size());
-    EXPECT_EQ(r.stdout_bytes.substr(r.stdout_bytes.size() - farewell.size()), farewell);
-    for (size_t i = 0; i < r.stdout_bytes.size(); ++i) {
-        if (r.stdout_bytes[i] == '\n') {
-            ASSERT_TRUE(i > 0 && r.stdout_bytes[i - 1] == '\r') << "a bare LF at " << i;
+    EXPECT_EQ(out, std::string(80, '\xC4') + farewell) << "the menu's rule, then the notice";
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\n') {
+            ASSERT_TRUE(i > 0 && out[i - 1] == '\r') << "a bare LF at " << i;
         }
     }
 
@@ -215,12 +238,12 @@ TEST(ScriptedRun, ExitStatusesOfTheProgramAndTheHarness) {
         std::vector<std::string> args;
         Data data;
         int status;
-        const char* stdout_has; // in the program's output, or null
+        const char* message;    // the program's, reported on standard error, or null
         const char* stderr_has; // in the harness's messages, or null
     };
     const Case cases[] = {
         {"menu left", "key esc\n", {}, Data::none, 0, nullptr, nullptr},
-        {"editor left", kEditorScript, {}, Data::all, 0, "HASN'T", nullptr},
+        {"editor left", kEditorScript, {}, Data::all, 0, nullptr, nullptr},
         {"tiny near heap",
          "key enter\n",
          {"--near-heap", "100"},
@@ -277,12 +300,139 @@ TEST(ScriptedRun, ExitStatusesOfTheProgramAndTheHarness) {
         ProgramRun p;
         const RunResult r = p.run(c.script, c.args, c.data);
         EXPECT_EQ(r.status, c.status) << r.stderr_text;
-        if (c.stdout_has) {
-            EXPECT_NE(r.stdout_bytes.find(c.stdout_has), std::string::npos) << r.stdout_bytes;
+        EXPECT_EQ(r.stdout_bytes, "");
+        if (c.message) {
+            EXPECT_NE(r.stderr_text.find(std::string("with status ") + std::to_string(c.status) +
+                                         ": ERROR: "),
+                      std::string::npos)
+                << r.stderr_text;
+            EXPECT_NE(r.stderr_text.find(c.message), std::string::npos) << r.stderr_text;
         }
         if (c.stderr_has) {
             EXPECT_NE(r.stderr_text.find(c.stderr_has), std::string::npos) << r.stderr_text;
         }
+    }
+}
+
+TEST(ScriptedRun, FailedRunSaysWhyOnStandardErrorWhereverStdoutGoes) {
+    struct Case {
+        const char* name;
+        Output output;
+        std::vector<std::string> args;
+        Data data;
+        const char* first_line;
+    };
+    const char* no_font = "vellumark: the program ended with status 1: "
+                          "ERROR: Couldn't open DATA\\FONT37.FNT\n";
+    const char* no_head = "vellumark: the program ended with status 2: "
+                          "ERROR: Couldn't open DATA\\ANGER.DAT !\n";
+    const Case cases[] = {
+        {"terminal", Output::terminal, {}, Data::none, no_font},
+        {"pipe", Output::pipe, {}, Data::none, no_font},
+        {"/dev/null", Output::null, {}, Data::none, no_font},
+        {"file", Output::file, {}, Data::font_only, no_head},
+        {"--dos-stdout", Output::null, {"--dos-stdout", "out.txt"}, Data::none, no_font},
+        {"--dos-stdout, after a blank line",
+         Output::pipe,
+         {"--dos-stdout", "out.txt"},
+         Data::font_only,
+         no_head},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun p;
+        const RunResult r = p.run("key enter\n", c.args, c.data, c.output);
+        const std::string folder = std::filesystem::canonical(p.dir()).string();
+        EXPECT_EQ(r.stderr_text, std::string(c.first_line) +
+                                     "vellumark: DOS's current directory was the host folder " +
+                                     folder + "\n");
+    }
+}
+
+TEST(ScriptedRun, TraceHasTheMouseDriverTheReadsAndTheWrites) {
+    ProgramRun p;
+    const RunResult r = p.run("key enter\npasses 1\nmove 5 -3\npasses 1\nkey esc\n",
+                              {"--trace", "trace.txt"}, Data::all);
+    ASSERT_EQ(r.status, 0) << r.stderr_text;
+    const std::vector<std::string> trace = lines_of(p.file("trace.txt"));
+    auto count = [&](const std::string& line) {
+        size_t n = 0;
+        for (const std::string& t : trace) n += t == line;
+        return n;
+    };
+    EXPECT_EQ(count("int33 ax=000B -> cx=0005 dx=FFFD"), 1u) << "the motion, read once";
+    EXPECT_GT(count("int33 ax=0003 -> bx=0000 cx=0140 dx=0064"), 0u) << "the button status";
+    EXPECT_EQ(count("open data\\FONT37.FNT ok"), 1u);
+    EXPECT_EQ(count("read data\\FONT37.FNT 2 -> 2"), 2u) << "the font's two sizes";
+    EXPECT_EQ(count("read data\\mouse.dat 81 -> 81"), 2u) << "the two pointer images";
+    EXPECT_EQ(count("stdout \"\\xC4\""), 80u) << "the menu's rule, a character a call";
+    EXPECT_EQ(count("stdout \"\\nThis program HASN'T been developed yet!\\n\""), 1u);
+    EXPECT_EQ(count("stdout \"E-Mail:\""), 1u);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), "exit 0");
+}
+
+TEST(ScriptedRun, MotionTheMouseDriverCannotHoldIsAScriptError) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* stderr_has;
+    };
+    const Case cases[] = {
+        // Two moves with no read of the counters between them add up.
+        {"key enter\npasses 1\nmove 30000 0\nmove 2767 0\npasses 1\nkey esc\n", 0, nullptr},
+        {"key enter\npasses 1\nmove 30000 0\nmove 2768 0\n", 4,
+         "script line 4: the mouse driver's counters cannot hold 32768 0"},
+        {"key enter\npasses 1\nmove 0 -30000\n# more\nmove 0 -2769\n", 4,
+         "script line 5: the mouse driver's counters cannot hold 0 -32769"},
+        {"key enter\nmove 40000 0\n", 4, "script line 2: the mouse driver's counts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ProgramRun p;
+        const RunResult r = p.run(c.script, {}, Data::all);
+        EXPECT_EQ(r.status, c.status) << r.stderr_text;
+        if (c.stderr_has) {
+            EXPECT_NE(r.stderr_text.find(c.stderr_has), std::string::npos) << r.stderr_text;
+        }
+    }
+}
+
+std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ScriptedRun, TheTourGivesTheSameFilesWhereverStdoutGoesAndTheReadmePictures) {
+    const std::string tour = file_bytes(VELLUMARK_SOURCE_DIR "/docs/tour.script");
+    ASSERT_FALSE(tour.empty()) << "no docs/tour.script";
+    const char* files[] = {"1-menu.png",      "2-editor.png",   "3-pressed.png",
+                           "4-help-line.png", "5-farewell.png", "5-farewell.vram",
+                           "5-farewell.dac",  "5-farewell.text"};
+    std::vector<std::string> first;
+    for (const OutputCase& c : kOutputs) {
+        SCOPED_TRACE(c.name);
+        ProgramRun p;
+        std::filesystem::create_directory(p.dir() / "tour");
+        const RunResult r = p.run(tour, {"--exit-dump", "tour/5-farewell"}, Data::all, c.output);
+        ASSERT_EQ(r.status, 0) << r.stderr_text;
+        for (size_t i = 0; i < std::size(files); ++i) {
+            const std::string bytes = p.file(std::string("tour/") + files[i]);
+            EXPECT_FALSE(bytes.empty()) << files[i];
+            if (first.size() < std::size(files))
+                first.push_back(bytes);
+            else
+                EXPECT_TRUE(bytes == first[i]) << files[i] << " differs from the terminal's";
+        }
+        if (c.output != Output::terminal) continue;
+        // The README's pictures are these captures, and the farewell shows the notice.
+        EXPECT_TRUE(file_bytes(VELLUMARK_SOURCE_DIR "/docs/menu.png") == first[0])
+            << "docs/menu.png is not the tour's 1-menu.png (kept in " << p.dir() << ")";
+        EXPECT_TRUE(file_bytes(VELLUMARK_SOURCE_DIR "/docs/editor.png") == first[3])
+            << "docs/editor.png is not the tour's 4-help-line.png";
+        const TextScreen farewell{first[7]};
+        ASSERT_EQ(farewell.bytes.size(), 4000u);
+        EXPECT_EQ(farewell.row(2), padded("This program HASN'T been developed yet!"));
     }
 }
 

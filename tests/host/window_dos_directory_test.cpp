@@ -1,5 +1,6 @@
 // The host folder DOS starts in: the one named, the working directory when
-// it holds DATA, otherwise (for the window) the program's own folder.
+// it holds DATA, otherwise (for the window) the program's own folder, or
+// the installed data's folder beside it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +32,24 @@ TEST_F(DosDirectory, TheWindowStartsInTheWorkingDirectoryOnlyWhenItHoldsData) {
     fs::remove(folder / "Data");
     std::ofstream(folder / "DATA") << "a file, not a folder";
     EXPECT_EQ(host::dos_directory(window), program.string());
+}
+
+TEST_F(DosDirectory, AnInstalledWindowFindsItsDataInShareVellumark) {
+    // PREFIX/bin/vellumark with PREFIX/share/vellumark/DATA; the working
+    // directory (this test's scratch folder) holds no DATA.
+    const fs::path prefix = folder / "prefix";
+    fs::create_directories(prefix / "bin");
+    const std::string bin = (prefix / "bin").string();
+    host::Options window;
+    EXPECT_EQ(host::dos_directory(window, bin), bin) << "no data anywhere: the program's folder";
+    fs::create_directories(prefix / "share" / "vellumark" / "DATA");
+    EXPECT_EQ(host::dos_directory(window, bin), (prefix / "share" / "vellumark").string());
+    fs::create_directory(prefix / "bin" / "DATA");
+    EXPECT_EQ(host::dos_directory(window, bin), bin) << "DATA beside the program comes first";
+    fs::create_directory(folder / "DATA");
+    EXPECT_EQ(host::dos_directory(window, bin), folder.string()) << "the working directory first";
+    window.headless = true;
+    EXPECT_EQ(host::dos_directory(window, bin), ".");
 }
 
 TEST_F(DosDirectory, TheHarnessStaysInTheWorkingDirectoryAndANamedFolderWins) {

@@ -53,6 +53,34 @@ struct Terminal {
     }
 };
 
+// A pipe whose write end becomes the program's standard output; what comes
+// through is kept.
+struct Pipe {
+    int ends[2] = {-1, -1};
+    std::string bytes;
+    Pipe() {
+        if (pipe(ends) != 0) return;
+        fcntl(ends[0], F_SETFL, O_NONBLOCK);
+        // The child keeps only its standard output, which dup2 leaves open.
+        fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+        fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+    }
+    ~Pipe() {
+        for (int end : ends)
+            if (end >= 0) close(end);
+    }
+    void close_write_end() {
+        if (ends[1] >= 0) close(ends[1]);
+        ends[1] = -1;
+    }
+    void drain() {
+        char buffer[4096];
+        ssize_t n = 0;
+        while (ends[0] >= 0 && (n = read(ends[0], buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, static_cast<size_t>(n));
+    }
+};
+
 void copy_data(const fs::path& to, Data data) {
     if (data == Data::none) return;
     const fs::path from = build_root() / "DATA";
@@ -116,6 +144,7 @@ RunResult run_program(const fs::path& program, const std::vector<std::string>& a
     argv.push_back(nullptr);
 
     Terminal terminal;
+    Pipe pipe;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -124,6 +153,11 @@ RunResult run_program(const fs::path& program, const std::vector<std::string>& a
     if (output == Output::terminal) {
         EXPECT_GE(terminal.slave, 0) << "no pseudo-terminal";
         posix_spawn_file_actions_adddup2(&actions, terminal.slave, 1);
+    } else if (output == Output::pipe) {
+        EXPECT_GE(pipe.ends[1], 0) << "no pipe";
+        posix_spawn_file_actions_adddup2(&actions, pipe.ends[1], 1);
+    } else if (output == Output::null) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     } else {
         posix_spawn_file_actions_addopen(&actions, 1, "stdout.bin", O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
@@ -134,11 +168,13 @@ RunResult run_program(const fs::path& program, const std::vector<std::string>& a
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << "cannot start " << program;
     if (spawned != 0) return result;
+    pipe.close_write_end(); // the program's copy is the only one left
 
     int wait_status = 0;
     const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
     while (waitpid(pid, &wait_status, WNOHANG) == 0) {
         terminal.drain();
+        pipe.drain();
         if (std::chrono::steady_clock::now() > deadline) {
             ADD_FAILURE() << program << " ran longer than the time limit";
             kill(pid, SIGKILL);
@@ -148,7 +184,9 @@ RunResult run_program(const fs::path& program, const std::vector<std::string>& a
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+    pipe.drain();
     if (output == Output::file) result.stdout_bytes = read_whole(dir / "stdout.bin");
+    if (output == Output::pipe) result.stdout_bytes = pipe.bytes;
     result.stderr_text = read_whole(dir / "stderr.txt");
     return result;
 }

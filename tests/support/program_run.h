@@ -1,6 +1,6 @@
 // Scratch folders and runs of the built programs in them: the vellumark
 // binary headless with a script, or any tool of the build, with standard
-// output to a file or a pseudo-terminal and a time limit.
+// output to a file, a pseudo-terminal, a pipe or /dev/null, and a time limit.
 #pragma once
 
 #include <filesystem>
@@ -33,11 +33,13 @@ class ScratchDir {
     std::filesystem::path path_;
 };
 
-enum class Output { file, terminal }; // where the program's standard output goes
+// Where the program's standard output goes: a file, a pseudo-terminal, a
+// pipe the test reads, or /dev/null.
+enum class Output { file, terminal, pipe, null };
 
 struct RunResult {
     int status = -1;          // exit status, or -1 when it did not exit normally
-    std::string stdout_bytes; // empty for a terminal
+    std::string stdout_bytes; // empty for a terminal and /dev/null
     std::string stderr_text;
 };
 

@@ -88,9 +88,23 @@ async function canvasPixels(page) {
 
 const vm = (page) => page.evaluate(() => ({ ...window.vellumark }));
 
+// How long a wait may last: long enough for a machine with every core busy.
+const WAIT_MS = 30000;
+
+// Waits until `condition` (run in the page, given `arg`) holds; on a timeout
+// says what it waited for and the page's state as it last was.
+async function waitFor(page, what, condition, arg) {
+  try {
+    await page.waitForFunction(condition, arg, { timeout: WAIT_MS });
+  } catch (error) {
+    const last = await vm(page).catch(() => "unreadable");
+    throw new Error(`timed out after ${WAIT_MS} ms waiting for ${what}; the page's state: ${JSON.stringify(last)}`);
+  }
+}
+
 async function waitForPasses(page, more) {
   const start = (await vm(page)).passes;
-  await page.waitForFunction((n) => window.vellumark.passes >= n, start + more, { timeout: 10000 });
+  await waitFor(page, `${more} more passes than ${start}`, (n) => window.vellumark.passes >= n, start + more);
 }
 
 // A text screen of 9-dot cells against the harness's 8-dot capture: the
@@ -123,7 +137,7 @@ function difference(actual, expected) {
 
 // Waits for the canvas to show the expected picture; on a timeout saves both.
 async function expectPicture(page, expected, label, asText = false) {
-  const deadline = Date.now() + 5000;
+  const deadline = Date.now() + WAIT_MS;
   for (;;) {
     let actual = await canvasPixels(page);
     if (asText) actual = textColumnsOf(actual);
@@ -235,7 +249,7 @@ await check("Esc ends with status 0 and the harness's final text screen", () =>
     await page.keyboard.press("Enter");
     await waitForPasses(page, 2);
     await page.keyboard.press("Escape");
-    await page.waitForFunction(() => window.vellumark.status !== null, null, { timeout: 10000 });
+    await waitFor(page, "the program's end", () => window.vellumark.status !== null);
     const { status } = await vm(page);
     if (status !== 0) throw new Error(`exit status ${status}`);
     const shown = (await page.locator("#text-screen").textContent()).split("\n").slice(0, 25);
@@ -249,31 +263,50 @@ await check("Esc ends with status 0 and the harness's final text screen", () =>
     // Starting again runs the program anew, from the menu.
     const menu = harness(["capture @-1.png", "key esc"]).capture(1);
     await page.click("#restart");
-    await page.waitForFunction(() => window.vellumark.ready && window.vellumark.status === null);
+    await waitFor(page, "the new start's first input wait", () => window.vellumark.ready && window.vellumark.status === null);
     await expectPicture(page, menu, "the menu after starting again", true);
     if (await page.locator("#end").isVisible()) throw new Error("the end's panel stays after a new start");
   }));
 
 // A page where the canvas is 1280x960 CSS pixels: a picture pixel is 2 wide
-// and 2.4 high.
+// and 2.4 high, so each of the four moves of 18 CSS pixels down leaves half
+// a mickey over, which the next move must carry. Browsers differ in whether
+// the lock's change event comes before or after the first locked moves; the
+// second order is made here by dispatching the event between the moves.
 const TWO_TO_A_PIXEL = { viewport: { width: 1304, height: 1110 }, deviceScaleFactor: 1 };
-await check("a locked pointer: the locking click stays the page's, motion is one mickey a pixel, Esc ends", () =>
-  withPage(TWO_TO_A_PIXEL, async (page) => {
-    const run = harness(["key enter", "passes 2", "move 40 30", "passes 2", "capture @-1.png", "key esc"]);
-    await page.keyboard.press("Enter");
-    await waitForPasses(page, 2);
-    const box = await page.locator("#screen").boundingBox();
-    if (box.width !== 1280) throw new Error(`the canvas is ${box.width} CSS pixels wide, not 1280`);
-    await page.check("#lock");
-    await page.mouse.click(box.x + 900, box.y + 300);
-    await page.waitForFunction(() => document.pointerLockElement !== null);
-    await page.mouse.move(box.x + 900 + 80, box.y + 300 + 72, { steps: 4 });
-    await expectPicture(page, run.capture(1), "locked pointer moved");
-    await page.keyboard.press("Escape");
-    await page.waitForFunction(() => window.vellumark.status !== null, null, { timeout: 10000 });
-    const { status } = await vm(page);
-    if (status !== 0) throw new Error(`exit status ${status} after Esc with the pointer locked`);
-  }));
+const LOCK_ORDERS = [
+  { name: "in the browser's order", movesBeforeChange: 0 },
+  { name: "with the lock's change seen after the first move", movesBeforeChange: 1 },
+];
+for (const order of LOCK_ORDERS)
+  await check(`a locked pointer ${order.name}: the locking click stays the page's, motion is one mickey a pixel, Esc ends`, () =>
+    withPage(TWO_TO_A_PIXEL, async (page) => {
+      const run = harness(["key enter", "passes 2", "move 40 30", "passes 2", "capture @-1.png", "key esc"]);
+      await page.keyboard.press("Enter");
+      await waitForPasses(page, 2);
+      const box = await page.locator("#screen").boundingBox();
+      if (box.width !== 1280) throw new Error(`the canvas is ${box.width} CSS pixels wide, not 1280`);
+      await page.check("#lock");
+      await page.mouse.click(box.x + 900, box.y + 300);
+      await waitFor(page, "the pointer lock", () => document.pointerLockElement !== null);
+      await page.evaluate(() => {
+        window.movesSeen = 0;
+        document.getElementById("screen").addEventListener("pointermove", () => ++window.movesSeen);
+      });
+      const step = (i) => page.mouse.move(box.x + 900 + 20 * i, box.y + 300 + 18 * i);
+      for (let i = 1; i <= 4; ++i) {
+        await step(i);
+        if (i === order.movesBeforeChange) {
+          await waitFor(page, `${i} locked moves`, (n) => window.movesSeen >= n, i);
+          await page.evaluate(() => document.dispatchEvent(new Event("pointerlockchange")));
+        }
+      }
+      await expectPicture(page, run.capture(1), `locked pointer moved ${order.name}`);
+      await page.keyboard.press("Escape");
+      await waitFor(page, "the program's end", () => window.vellumark.status !== null);
+      const { status } = await vm(page);
+      if (status !== 0) throw new Error(`exit status ${status} after Esc with the pointer locked`);
+    }));
 
 // Each list of menu keys, then Enter: the bar on the same card, then the
 // same card's editor screen.

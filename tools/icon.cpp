@@ -1,0 +1,62 @@
+// The desktop icon: the head picture framed as the editor frames its windows.
+#include "tools/icon.h"
+
+#include <stdexcept>
+
+#include "tools/palette.h"
+#include "tools/sprite_png.h"
+
+namespace vtools {
+
+namespace {
+
+constexpr int kBevel = 2;     // the panel's raised edge
+constexpr int kWindowAt = 10; // the black window's top left corner
+constexpr int kWindowSize = kIconSize - 2 * kWindowAt;
+
+struct Canvas {
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(kIconSize * kIconSize, UI_FACE);
+    void fill(int x, int y, int w, int h, uint8_t colour) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) pixels[static_cast<size_t>(j * kIconSize + i)] = colour;
+    }
+    // An edge of `width` pixels: `top_left` along the top and left sides,
+    // `bottom_right` along the others.
+    void bevel(int x, int y, int size, int width, uint8_t top_left, uint8_t bottom_right) {
+        for (int k = 0; k < width; ++k) {
+            fill(x + k, y + k, size - 2 * k, 1, top_left);
+            fill(x + k, y + k, 1, size - 2 * k, top_left);
+            fill(x + k, y + size - 1 - k, size - 2 * k, 1, bottom_right);
+            fill(x + size - 1 - k, y + k, 1, size - 2 * k, bottom_right);
+        }
+    }
+};
+
+} // namespace
+
+IndexedPng draw_icon(const HeadPicture& head) {
+    if (head.width > kWindowSize || head.height > kWindowSize)
+        throw std::runtime_error("the head picture does not fit the icon's window");
+    Canvas canvas;
+    canvas.bevel(0, 0, kIconSize, kBevel, UI_LIGHT, UI_SHADOW);
+    canvas.bevel(kWindowAt - 1, kWindowAt - 1, kWindowSize + 2, 1, UI_SHADOW, UI_LIGHT);
+    canvas.fill(kWindowAt, kWindowAt, kWindowSize, kWindowSize, 0);
+    const int left = kWindowAt + (kWindowSize - head.width) / 2;
+    const int top = kWindowAt + (kWindowSize - head.height) / 2;
+    for (int y = 0; y < head.height; ++y)
+        for (int x = 0; x < head.width; ++x)
+            canvas.pixels[static_cast<size_t>((top + y) * kIconSize + left + x)] =
+                head.pixels[static_cast<size_t>(y * head.width + x)];
+
+    HeadPicture sheet; // the icon as a picture in the head's palette
+    sheet.width = sheet.height = kIconSize;
+    sheet.palette = head.palette;
+    for (int entry = UI_DARK; entry <= UI_LIGHT; ++entry)
+        sheet.palette[entry] = editor_palette()[entry];
+    sheet.pixels = canvas.pixels;
+    IndexedPng png = to_png(sheet);
+    png.text.erase(kPngKindKey); // an icon, not a sprite file
+    return png;
+}
+
+} // namespace vtools
