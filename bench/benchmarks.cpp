@@ -107,16 +107,21 @@ void render_loop(benchmark::State& state, const platform::Machine& m) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameBytes);
 }
 
+// Makes `path`, when one is named, the conversion taken while `*taken`
+// lives; false, with the benchmark stopped, when the CPU lacks it.
+bool take_path(benchmark::State& state, const host::ConvertPath* path,
+               std::unique_ptr<PathTaken>* taken) {
+    if (!path) return true;
+    *taken = std::make_unique<PathTaken>(*path);
+    if ((*taken)->ok) return true;
+    state.SkipWithError("this CPU lacks the path");
+    return false;
+}
+
 // The editor's screen by the path this CPU takes, or by the one named.
 void present_editor(benchmark::State& state, const host::ConvertPath* path) {
     std::unique_ptr<PathTaken> taken;
-    if (path) {
-        taken = std::make_unique<PathTaken>(*path);
-        if (!taken->ok) {
-            state.SkipWithError("this CPU lacks the path");
-            return;
-        }
-    }
+    if (!take_path(state, path, &taken)) return;
     ProgramRun run;
     run.start();
     render_loop(state, run.machine());
@@ -140,13 +145,7 @@ void present_vbmi_editor(benchmark::State& state) {
 // with fine detail. By the path this CPU takes, or by the one named.
 void present_random(benchmark::State& state, const host::ConvertPath* path) {
     std::unique_ptr<PathTaken> taken;
-    if (path) {
-        taken = std::make_unique<PathTaken>(*path);
-        if (!taken->ok) {
-            state.SkipWithError("this CPU lacks the path");
-            return;
-        }
-    }
+    if (!take_path(state, path, &taken)) return;
     PlanarMachine pm;
     platform::Vga& vga = pm.machine.vga;
     uint32_t seed = 12345;
