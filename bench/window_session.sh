@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What bench/idle and bench/in_use share: the build, a private Xvfb display,
 # the program started in its window there, its CPU time, and the CPU the
 # figures were taken on. Sourced; `cleanup` runs at the exit.
@@ -19,7 +20,7 @@ session_prepare() {
   cmake --build "$build" -j"$(nproc)" --target vellumark "$@" >/dev/null
 }
 
-work= xvfb= program= window=
+work='' xvfb='' program='' window=''
 cleanup() {
   if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
