@@ -2,6 +2,8 @@
 // each output pixel takes, and how two are mixed.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +65,90 @@ TEST(WindowSurface, ARowIsScaledByItsTaps) {
     EXPECT_EQ(out[0], 0xFF0000FFu);
     EXPECT_EQ(out[1], 0xFF800080u);
     EXPECT_EQ(out[2], 0xFFFF0000u);
+}
+
+// A window of SDL's dummy video driver, whose surface is plain memory in
+// the XRGB layout: the painter's way into a real window's surface.
+class DummyWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy"); // taken only when named
+        ASSERT_EQ(SDL_VideoInit("dummy"), 0) << SDL_GetError();
+        window = SDL_CreateWindow("surface test", 0, 0, 6, 4, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (window) SDL_DestroyWindow(window);
+        SDL_VideoQuit();
+    }
+    // The surface's pixel at (x, y), without the unused top byte.
+    uint32_t at(int x, int y) const {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        const auto* row =
+            static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    void set(int x, int y, uint32_t v) {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        reinterpret_cast<uint32_t*>(row)[x] = v;
+    }
+    // The surface's pixels, line by line (a mismatch prints both sides).
+    std::vector<std::vector<uint32_t>> lines() const {
+        std::vector<std::vector<uint32_t>> out(4, std::vector<uint32_t>(6));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) out[y][x] = at(x, y);
+        return out;
+    }
+    SDL_Window* window = nullptr;
+};
+
+constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u,
+                   kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u; // RGBA bytes, red lowest
+
+TEST_F(DummyWindow, TheFrameIsScaledIntoTheSurfaceWithItsLetterbox) {
+    ASSERT_EQ(SDL_GetWindowSurface(window)->format->format, SDL_PIXELFORMAT_XRGB8888);
+    host::Frame frame;
+    frame.width = frame.height = 2;
+    frame.pixels = {kRed, kGreen, kBlue, kWhite};
+    host::SurfacePainter painter;
+    painter.paint(window, frame, platform::DirtyRows{}, host::Aspect::square, true);
+    // Square pixels: 4x4 at x = 1, each frame pixel 2x2, black beside.
+    const std::vector<std::vector<uint32_t>> expected = {
+        {0, 0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00, 0},
+        {0, 0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00, 0},
+        {0, 0x0000FF, 0x0000FF, 0xFFFFFF, 0xFFFFFF, 0},
+        {0, 0x0000FF, 0x0000FF, 0xFFFFFF, 0xFFFFFF, 0},
+    };
+    EXPECT_EQ(lines(), expected);
+}
+
+TEST_F(DummyWindow, OnlyTheLinesOfChangedRowsAreWritten) {
+    host::Frame frame;
+    frame.width = frame.height = 2;
+    frame.pixels = {kRed, kGreen, kBlue, kWhite};
+    host::SurfacePainter painter;
+    painter.paint(window, frame, platform::DirtyRows{}, host::Aspect::square, true);
+    // A mark in the top row's lines, which the next paint must leave.
+    set(1, 0, 0x123456);
+    set(4, 1, 0x123456);
+    frame.pixels[3] = kBlack;
+    platform::DirtyRows rows;
+    rows.mark(1);
+    painter.paint(window, frame, rows, host::Aspect::square, false);
+    const std::vector<std::vector<uint32_t>> expected = {
+        {0, 0x123456, 0xFF0000, 0x00FF00, 0x00FF00, 0},
+        {0, 0xFF0000, 0xFF0000, 0x00FF00, 0x123456, 0},
+        {0, 0x0000FF, 0x0000FF, 0, 0, 0},
+        {0, 0x0000FF, 0x0000FF, 0, 0, 0},
+    };
+    EXPECT_EQ(lines(), expected);
+    // The picture moved (4:3: 6x3 at the top): everything is painted anew,
+    // the mark too.
+    painter.paint(window, frame, platform::DirtyRows{}, host::Aspect::four_by_three, false);
+    EXPECT_EQ(at(1, 0), 0xFF0000u);
+    EXPECT_EQ(at(0, 3), 0u);
 }
 
 } // namespace
