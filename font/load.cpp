@@ -1,4 +1,6 @@
 // Reading a font file through the DOS handle services.
+#include <cstring>
+
 #include "font/font.h"
 #include "platform/platform.h"
 
@@ -36,8 +38,12 @@ uint16_t font_load(const char* name, Font* font, uint8_t* glyph_buffer) {
     current_font = font;
 
     // Both the file and the machine are little-endian, so the header goes
-    // straight into the record's first fields; a short file leaves the
-    // rest of them as they were.
+    // straight into the record's first fields. They start at 0, so that a
+    // short file leaves 0 in what it does not reach, not what the memory
+    // held before (on a PC, anything).
+    font->glyph_width = font->glyph_height = 0;
+    std::memset(font->char_map, 0, sizeof font->char_map);
+    glyph_buffer[0] = 0;
     platform::dos_read(handle, &font->glyph_width, 2);
     platform::dos_read(handle, &font->glyph_height, 2);
     platform::dos_read(handle, font->char_map, kFileHeader - 4);

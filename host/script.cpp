@@ -32,12 +32,18 @@ struct NamedKey {
 };
 
 const NamedKey kNamedKeys[] = {
-    {"esc", 0x011B}, {"enter", 0x1C0D}, {"tab", 0x0F09},  {"backspace", 0x0E08}, {"space", 0x3920},
-    {"up", 0x4800},  {"down", 0x5000},  {"left", 0x4B00}, {"right", 0x4D00},     {"home", 0x4700},
-    {"end", 0x4F00}, {"pgup", 0x4900},  {"pgdn", 0x5100}, {"ins", 0x5200},       {"del", 0x5300},
-    {"f1", 0x3B00},  {"f2", 0x3C00},    {"f3", 0x3D00},   {"f4", 0x3E00},        {"f5", 0x3F00},
-    {"f6", 0x4000},  {"f7", 0x4100},    {"f8", 0x4200},   {"f9", 0x4300},        {"f10", 0x4400},
+    {"esc", 0x011B},   {"enter", 0x1C0D},  {"tab", 0x0F09},  {"backspace", 0x0E08},
+    {"space", 0x3920}, {"up", 0x4800},     {"down", 0x5000}, {"left", 0x4B00},
+    {"right", 0x4D00}, {"home", 0x4700},   {"end", 0x4F00},  {"pgup", 0x4900},
+    {"pgdn", 0x5100},  {"ins", 0x5200},    {"del", 0x5300},  {"f1", 0x3B00},
+    {"f2", 0x3C00},    {"f3", 0x3D00},     {"f4", 0x3E00},   {"f5", 0x3F00},
+    {"f6", 0x4000},    {"f7", 0x4100},     {"f8", 0x4200},   {"f9", 0x4300},
+    {"f10", 0x4400},   {"ctrl+c", 0x2E03},
 };
+
+// Ctrl+Break: the BIOS empties its key buffer and stores a key word of 0
+// (the buffer is empty already: each key is read before the next command).
+constexpr const char* kCtrlBreak = "ctrl+break";
 
 bool parse_int(const std::string& text, long* value) {
     if (text.empty()) return false;
@@ -101,7 +107,7 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
         long x = 0, y = 0;
         if (verb == "key") {
             const uint16_t word = key_word(a);
-            if (!word || !b.empty()) return fail("unknown key");
+            if ((!word && a != kCtrlBreak) || !b.empty()) return fail("unknown key");
             cmd.op = Op::key;
             cmd.keys.push_back(word);
         } else if (verb == "type") {

@@ -65,6 +65,13 @@ bool create_file(const char* name, uint16_t* handle);
 uint16_t write_handle(uint16_t handle, const void* buffer, uint16_t count);
 int32_t seek_handle(uint16_t handle, int32_t offset, uint8_t origin);
 
+// Ctrl+C and Ctrl+Break ignored for the program's run (breaks.cpp):
+// breaks_start once at start-up, breaks_end before the program ends, and
+// drop_ctrl_c before each key poll.
+void breaks_start();
+void breaks_end();
+void drop_ctrl_c();
+
 // The heaps' bounds, set once at start-up (heaps.cpp).
 void heaps_start(uint8_t* near_begin, uint8_t* near_end, uint8_t* far_begin, uint8_t* far_end);
 

@@ -19,6 +19,10 @@ uint8_t* aligned_down(uint8_t* p) {
     return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{3});
 }
 
+// What a request for no bytes gets: a block of its own, outside the run,
+// that takes nothing and that release() leaves alone.
+alignas(4) uint8_t empty_block[4];
+
 } // namespace
 
 void FirstFitHeap::start(uint8_t* from, uint8_t* to) {
@@ -33,7 +37,8 @@ void FirstFitHeap::start(uint8_t* from, uint8_t* to) {
 }
 
 void* FirstFitHeap::allocate(uint32_t size) {
-    if (size == 0 || size > 0xFFFFFFF0u) return nullptr;
+    if (size == 0) return empty_block;
+    if (size > 0xFFFFFFF0u) return nullptr;
     size = (size + 3) & ~3u;
     for (Block* b = reinterpret_cast<Block*>(begin); reinterpret_cast<uint8_t*>(b) < end;
          b = next(b)) {
@@ -51,7 +56,7 @@ void* FirstFitHeap::allocate(uint32_t size) {
 }
 
 void FirstFitHeap::release(void* pointer) {
-    if (!pointer) return;
+    if (!pointer || pointer == empty_block) return;
     Block* b = reinterpret_cast<Block*>(static_cast<uint8_t*>(pointer) - kHeader);
     b->free = 1;
     for (Block* n = next(b); reinterpret_cast<uint8_t*>(n) < end && n->free; n = next(b))

@@ -22,7 +22,9 @@ struct FirstFitHeap {
     // too small a run leaves the heap empty.
     void start(uint8_t* from, uint8_t* to);
     // A block of at least `size` bytes on a 4-byte boundary, or null when
-    // no free block holds it (or size is 0).
+    // no free block holds it. A size of 0 gives a block of no bytes, which
+    // takes nothing (as DOS's own allocation service gives a block of no
+    // paragraphs).
     void* allocate(uint32_t size);
     void release(void* pointer);
     // The bytes of all free blocks, headers not counted.

@@ -58,3 +58,12 @@
     INTERRUPT_CALL dos_int16, 0x16
     INTERRUPT_CALL dos_int21, 0x21
     INTERRUPT_CALL dos_int33, 0x33
+
+// The handler of INT 1Bh and INT 23h while the program runs (breaks.cpp):
+// Ctrl+Break and DOS's breaks do nothing.
+    .section .text.dos_break_ignored, "ax", @progbits
+    .globl dos_break_ignored
+    .type dos_break_ignored, @function
+dos_break_ignored:
+    iret
+    .size dos_break_ignored, . - dos_break_ignored

@@ -48,5 +48,6 @@ extern "C" [[noreturn]] void dos_main(uint32_t near_heap_end) {
     uint8_t* const far_begin = at_linear(far_floor);
     uint8_t* const far_end = top > far_floor ? at_linear(top) : far_begin;
     heaps_start(near_begin, near_end, far_begin, far_end);
+    breaks_start();
     vellumark_main();
 }

@@ -31,6 +31,7 @@ void int33(Regs& regs) {
 }
 
 bool dos_input_ready() {
+    dos::drop_ctrl_c();
     dos::IntRegs r = dos::regs(0x0B00);
     dos::int21(r);
     return low(r.ax) != 0;
@@ -62,6 +63,7 @@ void dos_close(uint16_t handle) {
 }
 
 void dos_exit(uint8_t status) {
+    dos::breaks_end();
     dos::IntRegs r = dos::regs(static_cast<uint16_t>(0x4C00 | status));
     dos::int21(r);
     __builtin_unreachable();

@@ -29,7 +29,7 @@ output=surface
 autolock=false
 windowresolution=original
 [dosbox]
-machine=svga_s3
+machine={machine}
 memsize=16
 captures={captures}
 [render]
@@ -68,12 +68,18 @@ SETTLE_GAP = 0.2
 STATUSES = range(9, -1, -1)
 
 
-def batch_file(command):
-    lines = ["@echo off", command]
-    lines += [f"if errorlevel {n} goto s{n}" for n in STATUSES]
+def status_lines(command, status_file="STATUS.TXT", tag=""):
+    """Batch lines that run command and write its ERRORLEVEL to status_file;
+    tag keeps the labels of several such runs in one batch file apart."""
+    lines = [command]
+    lines += [f"if errorlevel {n} goto {tag}s{n}" for n in STATUSES]
     for n in STATUSES:
-        lines += [f":s{n}", f"echo {n}> STATUS.TXT", "goto held"]
-    lines += [":held", "pause > nul", ""]
+        lines += [f":{tag}s{n}", f"echo {n}> {status_file}", f"goto {tag}end"]
+    return lines + [f":{tag}end"]
+
+
+def batch_file(command):
+    lines = ["@echo off", *status_lines(command), "pause > nul", ""]
     return "\r\n".join(lines)
 
 
@@ -208,11 +214,12 @@ def start_xvfb():
 
 
 class Session:
-    def __init__(self, work, command, grab):
+    def __init__(self, work, command, grab, machine="svga_s3", batch=None):
         """work: the case's folder; drive C is work/c, which the caller fills.
-        command: the line RUN.BAT runs, for example `VELLUMRK.COM > OUT.TXT`.
-        grab: the window_grab program, which writes a window's pixels as a
-        PNG."""
+        command: the line RUN.BAT runs, for example `VELLUMRK.COM > OUT.TXT`;
+        batch, if given, is the whole of RUN.BAT instead. grab: the
+        window_grab program, which writes a window's pixels as a PNG.
+        machine: DOSBox's machine type (the video card it emulates)."""
         self.grab = grab
         self.shots = 0
         self.work = work = os.path.abspath(work)
@@ -221,10 +228,10 @@ class Session:
         os.makedirs(self.drive, exist_ok=True)
         os.makedirs(self.captures, exist_ok=True)
         with open(os.path.join(self.drive, "RUN.BAT"), "w", newline="") as f:
-            f.write(batch_file(command))
+            f.write(batch if batch is not None else batch_file(command))
         self.conf = os.path.join(work, "dosbox.conf")
         with open(self.conf, "w") as f:
-            f.write(CONF.format(captures=self.captures, drive=self.drive))
+            f.write(CONF.format(captures=self.captures, drive=self.drive, machine=machine))
         self.xvfb = self.dosbox = None
         self.window = None
 
@@ -369,20 +376,21 @@ class Session:
                               f"({picture.width}x{picture.height})")
             time.sleep(SETTLE_GAP)
 
-    def status(self, seconds=30):
-        """Waits for RUN.BAT's STATUS.TXT and returns the program's status."""
-        path = os.path.join(self.drive, "STATUS.TXT")
+    def status(self, seconds=30, name="STATUS.TXT"):
+        """Waits for RUN.BAT's STATUS.TXT (or the status file `name`) and
+        returns the program's status."""
+        path = os.path.join(self.drive, name)
 
         def read():
             if self.dosbox.poll() is not None:
-                raise Failure(f"DOSBox ended before the batch file wrote STATUS.TXT "
+                raise Failure(f"DOSBox ended before the batch file wrote {name} "
                               f"(see {self.log.name})")
             if os.path.exists(path):
                 text = open(path, "rb").read().strip()
                 return text or None
             return None
 
-        return int(wait_for(seconds, read, "the program's end (STATUS.TXT)"))
+        return int(wait_for(seconds, read, f"the program's end ({name})"))
 
     def release(self, seconds=15):
         """Lets the batch file past its pause; DOSBox then exits."""

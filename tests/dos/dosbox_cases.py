@@ -124,6 +124,26 @@ def run_on_terminal(command, folder):
             proc.wait()
 
 
+def run_harness(harness, folder, script, options=(), terminal=False, exit_dump=True):
+    """The harness with the script file `script` in `folder`, the final
+    screen dumped to FOLDER/exit.* (with exit_dump); returns (status, DOS's standard output,
+    the harness's standard error). With terminal set, DOS's standard output
+    is the screen and the harness's a terminal, as in DOSBox when nothing is
+    redirected; otherwise it goes to FOLDER/dos-stdout.txt (--dos-stdout),
+    as `VELLUMRK > OUT.TXT` sends it. Every harness run of the DOSBox tests
+    goes through here."""
+    command = [harness, "--headless", "--script", script, *options]
+    if exit_dump:
+        command += ["--exit-dump", "exit"]
+    if terminal:
+        return run_on_terminal(command, folder)
+    out_file = os.path.join(folder, "dos-stdout.txt")
+    done = subprocess.run(command + ["--dos-stdout", out_file], cwd=folder, capture_output=True,
+                          timeout=60)
+    out = open(out_file, "rb").read() if os.path.exists(out_file) else b""
+    return done.returncode, out, done.stderr
+
+
 class Case:
     def __init__(self, args):
         self.args = args
@@ -157,16 +177,8 @@ class Case:
         self.prepare(folder, data)
         with open(os.path.join(folder, "steps.script"), "w") as f:
             f.write("\n".join(steps) + "\n")
-        command = [self.args.harness, "--headless", "--script", "steps.script",
-                   "--exit-dump", "exit", *options]
-        if terminal:
-            status, out, err = run_on_terminal(command, folder)
-        else:
-            out_file = os.path.join(folder, "OUT.TXT")
-            done = subprocess.run(command + ["--dos-stdout", out_file], cwd=folder,
-                                  capture_output=True, timeout=60)
-            status, err = done.returncode, done.stderr
-            out = open(out_file, "rb").read() if os.path.exists(out_file) else b""
+        status, out, err = run_harness(self.args.harness, folder, "steps.script", options,
+                                       terminal)
         if status in (3, 4):
             raise dosbox.Failure(f"the harness script failed (status {status}): "
                                  f"{err.decode(errors='replace')}")
@@ -439,6 +451,47 @@ class Case:
             self.check_equal("status after ESC", session.status(), status)
             session.release()
 
+    def breaks(self):
+        """Ctrl+C and Ctrl+Break, in the menu and in the editor, under the
+        break handling of MS-DOS (BREAKS.COM, since DOSBox's own DOS has
+        none): nothing changes on the screen, the program runs on, and ESC
+        ends it with the harness's output and status."""
+        keys = ["key ctrl+c", "key ctrl+break"]
+        steps = keys + ["key enter", "passes 2", "capture editor.png", "key ctrl+c", "passes 2",
+                        "key ctrl+break", "passes 2", "capture after.png", "key esc"]
+        status, out, folder = self.harness(steps)
+        editor = pngio.read_png(os.path.join(folder, "editor.png"))
+        self.check_picture("the harness's editor after Ctrl+C and Ctrl+Break",
+                           pngio.read_png(os.path.join(folder, "after.png")), editor,
+                           "breaks-harness")
+        status_file = os.path.join(self.work, "dosbox", "c", "STATUS.TXT")
+
+        def still_running(where):
+            if os.path.exists(status_file):
+                self.fail(f"the program ended after Ctrl+C and Ctrl+Break {where}")
+
+        with self.dosbox("BREAKS.COM > OUT.TXT", extra=["BREAKS.COM"]) as session:
+            _, menu = session.wait_for_screen(menu_shown, "the menu")
+            session.keys("ctrl+c", "ctrl+Pause")
+            _, shot = session.stable_screenshot(settle=1.0, what="the menu after the keys")
+            still_running("in the menu")
+            self.check_picture("the menu after Ctrl+C and Ctrl+Break", shot, menu, "breaks-menu")
+            session.keys("Return")
+            _, shot = session.stable_screenshot(settle=SETTLE_SECONDS, done=lambda p: p == editor,
+                                                what="the editor")
+            self.check_picture("the editor", shot, editor, "breaks-editor")
+            session.keys("ctrl+c", "ctrl+Pause")
+            _, shot = session.stable_screenshot(settle=1.0, what="the editor after the keys")
+            still_running("in the editor")
+            self.check_picture("the editor after Ctrl+C and Ctrl+Break", shot, editor,
+                               "breaks-editor-after")
+            session.keys("Escape")
+            emulator_status = session.status()
+            session.release()
+        emulator_out = open(os.path.join(self.work, "dosbox", "c", "OUT.TXT"), "rb").read()
+        self.check_output("standard output after ESC", emulator_out, out)
+        self.check_equal("status after ESC", emulator_status, status)
+
     def out_of_memory(self):
         """Started from LAUNCH.COM, which holds all conventional memory but
         68 KB, the program cannot load its first picture: the harness's
@@ -477,7 +530,44 @@ CASES = {
     "damaged-pointer": Case.damaged_pointer,
     "mouse": Case.mouse,
     "out-of-memory": Case.out_of_memory,
+    "breaks": Case.breaks,
 }
+
+
+def run_case(case_class, args, body, seconds):
+    """Runs body(case) on a fresh work folder within `seconds`; the exit
+    status: 0 when every check passed, 1 when one failed, 77 when DOSBox,
+    Xvfb, xdotool or the DOS build is missing."""
+    for tool in ("dosbox", "Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print(f"skipped: {tool} is not installed")
+            return 77
+    if not os.path.exists(os.path.join(args.dos_dir, "VELLUMRK.COM")):
+        print(f"skipped: no {args.dos_dir}/VELLUMRK.COM (the DOS build)")
+        return 77
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    case = case_class(args)
+
+    # A case that runs too long, or is stopped, still ends what it started:
+    # the exception unwinds through the sessions, which stop DOSBox and Xvfb.
+    def stopped(signum, _):
+        raise Stopped(f"stopped by signal {signum}")
+
+    signal.signal(signal.SIGTERM, stopped)
+    signal.signal(signal.SIGALRM, stopped)
+    signal.alarm(seconds)
+    try:
+        body(case)
+    except (dosbox.Failure, Stopped) as e:
+        case.fail(str(e))
+    finally:
+        dosbox.stop_all()
+    if case.failures:
+        print(f"{len(case.failures)} check(s) failed; files in {case.work}")
+        return 1
+    print("all checks passed")
+    return 0
 
 
 def main():
@@ -493,36 +583,7 @@ def main():
     for name in ("dos_dir", "harness", "fixtures", "work", "glyphs"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
-    for tool in ("dosbox", "Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print(f"skipped: {tool} is not installed")
-            return 77
-    if not os.path.exists(os.path.join(args.dos_dir, "VELLUMRK.COM")):
-        print(f"skipped: no {args.dos_dir}/VELLUMRK.COM (the DOS build)")
-        return 77
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    case = Case(args)
-
-    # A case that runs too long, or is stopped, still ends what it started:
-    # the exception unwinds through the sessions, which stop DOSBox and Xvfb.
-    def stopped(signum, _):
-        raise Stopped(f"stopped by signal {signum}")
-
-    signal.signal(signal.SIGTERM, stopped)
-    signal.signal(signal.SIGALRM, stopped)
-    signal.alarm(CASE_SECONDS)
-    try:
-        CASES[args.case](case)
-    except (dosbox.Failure, Stopped) as e:
-        case.fail(str(e))
-    finally:
-        dosbox.stop_all()
-    if case.failures:
-        print(f"{len(case.failures)} check(s) failed; files in {case.work}")
-        return 1
-    print("all checks passed")
-    return 0
+    return run_case(Case, args, CASES[args.case], CASE_SECONDS)
 
 
 if __name__ == "__main__":

@@ -125,6 +125,37 @@ TEST_F(FontLoadTest, ShortFileLoadsWhatItHas) {
     EXPECT_TRUE(all_files_closed());
 }
 
+// A file that ends inside its header leaves 0 in the fields it does not
+// reach, whatever the record and the buffer held (here CCh and EEh, as
+// memory on a PC holds anything).
+TEST_F(FontLoadTest, HeaderCutShortReadsZerosForWhatIsMissing) {
+    FontFile f;
+    f.map['A'] = 1;
+    const std::vector<uint8_t> whole = file_bytes(f);
+    struct Cut {
+        size_t bytes;
+        uint16_t result, width, height;
+    };
+    const Cut cuts[] = {
+        {0, FONT_ZERO_SIZE, 0, 0},
+        {2, FONT_ZERO_SIZE, 3, 0},
+        {4, FONT_LOADED, 3, 7},    // no glyphs, an empty map
+        {260, FONT_BAD_MAP, 3, 7}, // 'A' names glyph 1 of none
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.bytes);
+        std::memset(&font, 0xCC, sizeof font);
+        std::memset(buffer, kUntouched, sizeof buffer);
+        write_file("CUT.FNT", std::vector<uint8_t>(whole.begin(), whole.begin() + c.bytes));
+        EXPECT_EQ(font_load("CUT.FNT", &font, buffer), c.result);
+        EXPECT_EQ(font.glyph_width, c.width);
+        EXPECT_EQ(font.glyph_height, c.height);
+        EXPECT_EQ(font.glyph_count, 0);
+        EXPECT_EQ(font.char_map['A'], c.bytes > 'A' + 4 ? 1 : 0);
+        EXPECT_TRUE(all_files_closed());
+    }
+}
+
 struct HeaderCase {
     const char* what;
     uint16_t width, height;

@@ -110,8 +110,8 @@ uint16_t word_or_missing(const Bytes& b, size_t at) {
     return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
 }
 
-// The font record starts zeroed (the model's heap gives zeros), and a short
-// file leaves the bytes it does not reach as they were.
+// font_load sets the header fields to 0 first, and a short file leaves the
+// bytes it does not reach at 0.
 bool font_loads(const Bytes& b) {
     auto at = [&](size_t k) -> uint32_t { return k < b.size() ? b[k] : 0; };
     const uint64_t width = at(0) | at(1) << 8, height = at(2) | at(3) << 8, count = at(260);

@@ -492,6 +492,34 @@ TEST(ScriptedRun, SameScriptGivesByteIdenticalDumps) {
     EXPECT_GT(std::set<char>(vram.begin(), vram.end()).size(), 4u) << "the editor screen is drawn";
 }
 
+TEST(ScriptedRun, CtrlCAndCtrlBreakChangeNothingInTheMenuOrTheEditor) {
+    // Both do nothing: the menu and the editor stay as they were, the
+    // program runs on, and ESC ends it as usual with the farewell notice.
+    ProgramRun p;
+    const RunResult r =
+        p.run("dump-text menu-before.text\n"
+              "key ctrl+c\nkey ctrl+break\n"
+              "dump-text menu-after.text\n"
+              "key enter\npasses 2\ndump-vram before.vram\n"
+              "key ctrl+c\npasses 2\nkey ctrl+break\npasses 2\n"
+              "dump-vram after.vram\nkey esc\n",
+              {"--exit-dump", "end", "--trace", "trace.txt"}, Data::all, Output::terminal);
+    EXPECT_EQ(r.status, 0) << r.stderr_text;
+    ASSERT_EQ(p.file("menu-before.text").size(), 4000u);
+    EXPECT_TRUE(p.file("menu-before.text") == p.file("menu-after.text")) << "the menu changed";
+    ASSERT_EQ(p.file("before.vram").size(), 4u * 65536u);
+    EXPECT_TRUE(p.file("before.vram") == p.file("after.vram")) << "the editor changed";
+    const TextScreen screen{p.file("end.text")};
+    ASSERT_EQ(screen.bytes.size(), 4000u);
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.row(row), padded(kNoticeRows[row])) << row;
+    // The program read every key: in the menu and in the editor Ctrl+C
+    // once and Ctrl+Break as the two codes of an extended key, then Enter
+    // and ESC.
+    int reads = 0;
+    for (const std::string& line : lines_of(p.file("trace.txt"))) reads += line == "int21 ah=07";
+    EXPECT_EQ(reads, 8);
+}
+
 TEST(ScriptedRun, PassesCountWholePassesOfTheEditorLoop) {
     // The readouts follow the pointer one pass after it moves: the pass that
     // sees the motion draws the pointer, the next one the new numbers.

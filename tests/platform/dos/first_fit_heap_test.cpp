@@ -20,12 +20,23 @@ TEST_F(HeapOnBuffer, TheRunLessOneHeaderIsFreeAndABlockTooLargeGivesNull) {
     heap.start(at(0), at(64));
     EXPECT_EQ(heap.free_bytes(), 56u);
     EXPECT_EQ(heap.allocate(57), nullptr);
-    EXPECT_EQ(heap.allocate(0), nullptr);
     EXPECT_EQ(heap.free_bytes(), 56u) << "failed allocations take nothing";
     void* all = heap.allocate(56);
     EXPECT_EQ(all, at(8));
     EXPECT_EQ(heap.free_bytes(), 0u);
     EXPECT_EQ(heap.allocate(1), nullptr);
+}
+
+TEST_F(HeapOnBuffer, ABlockOfNoBytesIsGivenAndTakesNothingEvenWhenTheHeapIsFull) {
+    // As the model's heaps do: a picture of no pixels is not a want of memory.
+    heap.start(at(0), at(64));
+    void* none = heap.allocate(0);
+    EXPECT_NE(none, nullptr);
+    EXPECT_EQ(heap.free_bytes(), 56u);
+    ASSERT_NE(heap.allocate(56), nullptr);
+    EXPECT_NE(heap.allocate(0), nullptr);
+    heap.release(none);
+    EXPECT_EQ(heap.free_bytes(), 0u) << "its release frees nothing";
 }
 
 TEST_F(HeapOnBuffer, BlocksAreRoundedToFourBytesAndTheRestSplitOff) {
