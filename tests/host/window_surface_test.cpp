@@ -67,6 +67,9 @@ TEST(WindowSurface, ARowIsScaledByItsTaps) {
     EXPECT_EQ(out[2], 0xFFFF0000u);
 }
 
+constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u,
+                   kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u; // RGBA bytes, red lowest
+
 // A window of SDL's dummy video driver, whose surface is plain memory in
 // the XRGB layout: the painter's way into a real window's surface.
 class DummyWindow : public ::testing::Test {
@@ -101,19 +104,20 @@ class DummyWindow : public ::testing::Test {
             for (int x = 0; x < 6; ++x) out[y][x] = at(x, y);
         return out;
     }
+    // The 2x2 frame red, green / blue, white, painted whole in square pixels.
+    void paint_whole() {
+        frame.width = frame.height = 2;
+        frame.pixels = {kRed, kGreen, kBlue, kWhite};
+        painter.paint(window, frame, platform::DirtyRows{}, host::Aspect::square, true);
+    }
     SDL_Window* window = nullptr;
+    host::Frame frame;
+    host::SurfacePainter painter;
 };
-
-constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u,
-                   kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u; // RGBA bytes, red lowest
 
 TEST_F(DummyWindow, TheFrameIsScaledIntoTheSurfaceWithItsLetterbox) {
     ASSERT_EQ(SDL_GetWindowSurface(window)->format->format, SDL_PIXELFORMAT_XRGB8888);
-    host::Frame frame;
-    frame.width = frame.height = 2;
-    frame.pixels = {kRed, kGreen, kBlue, kWhite};
-    host::SurfacePainter painter;
-    painter.paint(window, frame, platform::DirtyRows{}, host::Aspect::square, true);
+    paint_whole();
     // Square pixels: 4x4 at x = 1, each frame pixel 2x2, black beside.
     const std::vector<std::vector<uint32_t>> expected = {
         {0, 0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00, 0},
@@ -125,11 +129,7 @@ TEST_F(DummyWindow, TheFrameIsScaledIntoTheSurfaceWithItsLetterbox) {
 }
 
 TEST_F(DummyWindow, OnlyTheLinesOfChangedRowsAreWritten) {
-    host::Frame frame;
-    frame.width = frame.height = 2;
-    frame.pixels = {kRed, kGreen, kBlue, kWhite};
-    host::SurfacePainter painter;
-    painter.paint(window, frame, platform::DirtyRows{}, host::Aspect::square, true);
+    paint_whole();
     // A mark in the top row's lines, which the next paint must leave.
     set(1, 0, 0x123456);
     set(4, 1, 0x123456);
