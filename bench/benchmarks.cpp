@@ -184,29 +184,30 @@ void present_plain_lookup(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameBytes);
 }
 
-// A look of the front end: the model's marks taken and only their rows
-// rendered into the frame of the last present. Gives the rows it rendered.
-int look(platform::Machine& m, host::Frame* frame) {
+// What a front end does to show what changed: takes the model's marks and
+// renders only their rows into the frame it presented last. Gives the rows
+// it rendered.
+int present_changes(platform::Machine& m, host::Frame* frame) {
     platform::DirtyRows rows = platform::take_dirty_rows(m);
     host::render_rows(m, host::TextLook{}, &rows, frame);
     benchmark::DoNotOptimize(frame->pixels.data());
     return rows.count(frame->height);
 }
 
-// The editor started, and a first look that rendered its whole screen.
-struct EditorLooked {
+// The editor started, and its whole screen rendered once.
+struct EditorPresented {
     ProgramRun run;
     host::Frame frame;
-    EditorLooked() {
+    EditorPresented() {
         run.start();
-        look(run.machine(), &frame);
+        present_changes(run.machine(), &frame);
     }
 };
 
 // The pointer moves one pixel, the editor draws it (not timed), and the
-// look presents what changed.
+// rows that changed are rendered.
 void present_after_pointer_move(benchmark::State& state) {
-    EditorLooked editor;
+    EditorPresented editor;
     platform::Machine& m = editor.run.machine();
     host::Frame& frame = editor.frame;
     int step = 1, most_rows = 0;
@@ -216,7 +217,7 @@ void present_after_pointer_move(benchmark::State& state) {
         step = -step;
         editor_pass();
         const Clock::time_point start = Clock::now();
-        const int rows = look(m, &frame);
+        const int rows = present_changes(m, &frame);
         state.SetIterationTime(seconds(Clock::now() - start));
         most_rows = std::max(most_rows, rows);
     }
@@ -230,16 +231,16 @@ void present_after_pointer_move(benchmark::State& state) {
         state.SkipWithError("the frame of marked rows differs from the whole screen rendered");
 }
 
-// A look at the resting editor screen: nothing is marked, nothing rendered.
-void present_look_unchanged(benchmark::State& state) {
-    EditorLooked editor;
+// The same on the resting editor screen: nothing is marked, nothing rendered.
+void present_nothing_changed(benchmark::State& state) {
+    EditorPresented editor;
     platform::Machine& m = editor.run.machine();
     host::Frame& frame = editor.frame;
     int rows = 0;
     const uint64_t allocations = allocation_count();
-    for (auto _ : state) rows += look(m, &frame);
+    for (auto _ : state) rows += present_changes(m, &frame);
     check_no_allocation(state, allocations);
-    if (rows != 0) state.SkipWithError("a look at the resting screen found rows to render");
+    if (rows != 0) state.SkipWithError("the resting screen had rows to render");
 }
 
 void present_memcpy(benchmark::State& state) {
@@ -437,7 +438,7 @@ const Figure figures[] = {
      "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 2.0, "avx2"},
     {"present/after_pointer_move", "present after a one-pixel pointer move (marked rows)",
      "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 0.3},
-    {"present/look_unchanged", "the look when nothing changed", "present/memcpy_1024000",
+    {"present/nothing_changed", "present when nothing changed", "present/memcpy_1024000",
      "memcpy of 1,024,000 bytes", Target::ratio, 0.01},
     {"clear_screen", "clear_screen: 16,000 dword stores, all planes", "clear_screen/memset_256000",
      "memset of 256,000 bytes", Target::ratio, kClearScreenBefore* kMarksAllowance},
@@ -476,7 +477,7 @@ void register_benchmarks() {
     RegisterBenchmark("present/avx2_random", present_avx2_random);
     RegisterBenchmark("present/vbmi_editor", present_vbmi_editor);
     RegisterBenchmark("present/after_pointer_move", present_after_pointer_move)->UseManualTime();
-    RegisterBenchmark("present/look_unchanged", present_look_unchanged);
+    RegisterBenchmark("present/nothing_changed", present_nothing_changed);
     RegisterBenchmark("present/plain_lookup", present_plain_lookup);
     RegisterBenchmark("clear_screen/memset_256000", clear_screen_memset);
     RegisterBenchmark("clear_screen", clear_screen_bench);

@@ -98,8 +98,8 @@ struct Frame {
 
 struct TextLook {
     int cell_width = 8;     // 8 for captures, 9 as a VGA shows text
-    bool blink_on = true;   // phase of attribute bit 7's blinking
-    bool cursor_on = false; // phase of the cursor's blinking, or no cursor
+    bool blink_on = true;   // characters with attribute bit 7 show now (they blink)
+    bool cursor_on = false; // the cursor shows now (false in its blink's off half, or none)
 };
 
 // Graphics: every visible pixel through the DAC, black while the screen is

@@ -36,69 +36,70 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto takes_value = [&](const char* name) { return std::strcmp(a, name) == 0; };
-        if (takes_value("--headless")) {
+        // Whether the argument is the option `name` (with a value or without).
+        auto arg_matches = [&](const char* name) { return std::strcmp(a, name) == 0; };
+        if (arg_matches("--headless")) {
             o->headless = true;
             continue;
         }
-        if (takes_value("--fullscreen")) {
+        if (arg_matches("--fullscreen")) {
             o->fullscreen = true;
             continue;
         }
-        if (takes_value("--close-on-exit")) {
+        if (arg_matches("--close-on-exit")) {
             o->close_on_exit = true;
             continue;
         }
-        if (takes_value("--help") || takes_value("-h")) {
+        if (arg_matches("--help") || arg_matches("-h")) {
             std::fputs(kUsage, stdout);
             *status = 0;
             return false;
         }
         const bool valued =
-            takes_value("--script") || takes_value("--trace") || takes_value("--exit-dump") ||
-            takes_value("--near-heap") || takes_value("--far-heap") || takes_value("--scale") ||
-            takes_value("--aspect") || takes_value("--mouse") || takes_value("--dac-read-index") ||
-            takes_value("--dos-dir") || takes_value("--dos-stdout");
+            arg_matches("--script") || arg_matches("--trace") || arg_matches("--exit-dump") ||
+            arg_matches("--near-heap") || arg_matches("--far-heap") || arg_matches("--scale") ||
+            arg_matches("--aspect") || arg_matches("--mouse") || arg_matches("--dac-read-index") ||
+            arg_matches("--dos-dir") || arg_matches("--dos-stdout");
         if (!valued) return fail("unknown option ", a);
         if (!v) return fail("a value is missing after ", a);
         ++i;
         uint32_t n = 0;
-        if (takes_value("--script"))
+        if (arg_matches("--script"))
             o->script = v;
-        else if (takes_value("--trace"))
+        else if (arg_matches("--trace"))
             o->trace = v;
-        else if (takes_value("--exit-dump"))
+        else if (arg_matches("--exit-dump"))
             o->exit_dump = v;
-        else if (takes_value("--dos-dir"))
+        else if (arg_matches("--dos-dir"))
             o->dos_dir = v;
-        else if (takes_value("--dos-stdout"))
+        else if (arg_matches("--dos-stdout"))
             o->dos_stdout = v;
-        else if (takes_value("--near-heap")) {
+        else if (arg_matches("--near-heap")) {
             if (!parse_count(v, &n) || n > 0xFFFF)
                 return fail("--near-heap takes 0..65535, not ", v);
             o->near_heap = n;
-        } else if (takes_value("--far-heap")) {
+        } else if (arg_matches("--far-heap")) {
             if (!parse_count(v, &n) || n > 1048576)
                 return fail("--far-heap takes 0..1048576, not ", v);
             o->far_heap = n;
-        } else if (takes_value("--scale")) {
+        } else if (arg_matches("--scale")) {
             if (!parse_count(v, &n) || n < 1 || n > 16) return fail("--scale takes 1..16, not ", v);
             o->scale = static_cast<int>(n);
-        } else if (takes_value("--aspect")) {
+        } else if (arg_matches("--aspect")) {
             if (std::strcmp(v, "4:3") == 0)
                 o->aspect = Aspect::four_by_three;
             else if (std::strcmp(v, "square") == 0)
                 o->aspect = Aspect::square;
             else
                 return fail("--aspect takes 4:3 or square, not ", v);
-        } else if (takes_value("--mouse")) {
+        } else if (arg_matches("--mouse")) {
             if (std::strcmp(v, "capture") == 0)
                 o->mouse = MouseMode::capture;
             else if (std::strcmp(v, "seamless") == 0)
                 o->mouse = MouseMode::seamless;
             else
                 return fail("--mouse takes capture or seamless, not ", v);
-        } else if (takes_value("--dac-read-index")) {
+        } else if (arg_matches("--dac-read-index")) {
             if (std::strcmp(v, "before") == 0)
                 o->dac_rule = platform::DacReadIndexRule::before_write_index;
             else if (std::strcmp(v, "unchanged") == 0)

@@ -42,7 +42,8 @@ ConvertPath initial_path() {
     return fastest();
 }
 
-ConvertPath& taken() {
+// The conversion convert_pixels runs, chosen at its first use.
+ConvertPath& path_in_use() {
     static ConvertPath path = initial_path();
     return path;
 }
@@ -65,12 +66,12 @@ const Table& made_from(const uint32_t dac[256]) {
 } // namespace
 
 ConvertPath convert_path() {
-    return taken();
+    return path_in_use();
 }
 
 bool set_convert_path(ConvertPath path) {
     if (!convert_path_available(path)) return false;
-    taken() = path;
+    path_in_use() = path;
     return true;
 }
 
@@ -99,7 +100,7 @@ const char* convert_path_name(ConvertPath path) {
 }
 
 void convert_pixels(const uint8_t* src, uint32_t* out, size_t pixels, const uint32_t dac[256]) {
-    switch (taken()) {
+    switch (path_in_use()) {
     case ConvertPath::vbmi:
         return convert::vbmi(src, out, pixels,
                              made_from<convert::ByteTables, convert::split_dac>(dac), dac);

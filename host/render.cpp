@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/cp437.h"
 #include "host/host.h"
 #include "host/present.h"
-
-extern const uint8_t cp437_font[256][16];
 
 namespace host {
 

@@ -13,8 +13,12 @@ constexpr uint8_t UI_LIGHT = 255;
 
 // ---- bevels and text -------------------------------------------------------
 
-// The box between two corners: top-left first looks sunken, bottom-right
-// first raised (only the x coordinates decide). fill < 0 leaves the inside.
+// The box between two corners, its direction chosen by their order:
+// - the top left first (x1 <= x2): sunken, UI_SHADOW on the top and left
+//   edges and UI_LIGHT on the bottom and right;
+// - the bottom right first (x1 > x2): raised, the two colours swapped.
+// Only the x coordinates decide. fill >= 0 fills the inside with that
+// colour; fill < 0 leaves it.
 void draw_bevel_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fill);
 // Text in colour base 251, over a copy in 255 one pixel right and down when
 // shadow is not 0.

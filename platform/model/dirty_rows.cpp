@@ -48,20 +48,20 @@ DirtyRows take_dirty_rows(Machine& m) {
     // Only the attached machine has marks, and they start anew with each
     // attach: a machine attached (or detached) since its last take cannot
     // tell from them what changed.
-    const bool attached_here = detail::a000_owner == &vga.window;
+    Attachment& a = detail::attachment;
+    const bool attached_here = is_attached(m);
     DirtyRows stored;
-    const bool any_stored = attached_here && graphics_rows(vga, detail::a000_marks, &stored);
-    if (vga.generation != vga.marks_generation ||
-        vga.marks_attachment != detail::a000_attachments) {
+    const bool any_stored = attached_here && graphics_rows(vga, a.marks, &stored);
+    if (vga.generation != vga.marks_generation || vga.marks_attachment != a.attachments) {
         rows.mark_all();
         vga.marks_generation = vga.generation;
-        vga.marks_attachment = detail::a000_attachments;
+        vga.marks_attachment = a.attachments;
     } else if (attached_here && vga.display == Display::graphics) {
         rows = stored;
     } else if (attached_here) {
         text_rows(m, &rows);
     }
-    if (any_stored) std::memset(detail::a000_marks, 0, kMarkCount);
+    if (any_stored) std::memset(a.marks, 0, kMarkCount);
     std::memset(vga.text_marks, 0, sizeof vga.text_marks);
     return rows;
 }

@@ -8,10 +8,6 @@
 
 namespace platform {
 
-namespace detail {
-Machine* attached_machine = nullptr;
-} // namespace detail
-
 void Host::input(Machine& machine, InputCall call) {
     // A machine with nobody at the keyboard: a wait for a key would never end.
     if (call == InputCall::key_wait && machine.keyboard.empty()) {
@@ -42,6 +38,10 @@ Machine::Machine(Host* h) : host(h) {
     video_bios(*this, regs);
 }
 
+Machine::~Machine() {
+    if (is_attached(*this)) detach();
+}
+
 void Machine::trace_line(const char* format, ...) {
     if (!trace) return;
     va_list args;
@@ -51,14 +51,27 @@ void Machine::trace_line(const char* format, ...) {
     std::fputc('\n', trace);
 }
 
+namespace detail {
+Attachment attachment;
+} // namespace detail
+
 void attach(Machine& machine) {
-    // The stores' marks are the attached machine's: they start anew, and
-    // the count tells every machine that they are not what it last took.
-    ++detail::a000_attachments;
-    std::memset(detail::a000_marks, 0, sizeof detail::a000_marks);
-    detail::attached_machine = &machine;
-    detail::a000_owner = &machine.vga.window;
+    detach();
+    Attachment& a = detail::attachment;
+    a.machine = &machine;
+    a.adapter = &machine.vga;
     machine.vga.update_window();
+}
+
+void detach() {
+    // The marks belong to the attached machine: they start anew, and the
+    // count tells every machine that they are not what it last took.
+    Attachment& a = detail::attachment;
+    ++a.attachments;
+    std::memset(a.marks, 0, sizeof a.marks);
+    a.machine = nullptr;
+    a.adapter = nullptr;
+    a.window = VgaWindow{};
 }
 
 // ---- keyboard buffer and mouse ---------------------------------------------

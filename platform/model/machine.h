@@ -77,8 +77,7 @@ struct Vga {
     GraphicsController gc;
     CrtController crtc;
     Dac dac;
-    std::vector<uint8_t> vram; // four interleaved planes of kPlaneBytes, see VgaWindow
-    VgaWindow window;
+    std::vector<uint8_t> vram;        // four interleaved planes of kPlaneBytes, see VgaWindow
     uint8_t text_memory[0x8000] = {}; // B800h: eight pages of 4,096 bytes
     Display display = Display::text;
     int graphics_lines = 400;
@@ -90,39 +89,41 @@ struct Vga {
     // screen-off bit, the CRT controller, the BIOS's text services.
     uint64_t generation = 0;
     // What changed since take_dirty_rows last ran, besides the marks of the
-    // stores into the planes (detail::a000_marks, the attached machine's):
+    // stores into the planes (Attachment::marks, the attached machine's):
     // a bit per text row of each page set by the stores into B800h, and
     // `generation` as it was.
     uint32_t text_marks[8] = {};
     uint64_t marks_generation = ~0ull;
-    uint64_t marks_attachment = ~0ull; // detail::a000_attachments at that take
+    uint64_t marks_attachment = ~0ull; // Attachment::attachments at that take
 
     uint8_t plane_byte(int plane, uint16_t offset) const { return vram[offset * 4u + plane]; }
     bool screen_off() const { return (seq[kSeqClockingMode] & kClockingScreenOff) != 0; }
-    // Recomputes the A000h decoding after a register change.
+    // Recomputes the A000h decoding after a register change, when this is
+    // the attached adapter (the only one whose window the stores reach).
     void update_window();
     // The part of it that a map mask write changes: what the stores reach.
     void update_write_planes();
 };
 
+// Whether `vga` is the attached machine's adapter.
+inline bool is_attached(const Vga& vga) {
+    return detail::attachment.adapter == &vga;
+}
+
 namespace detail {
-// The store fields of the adapter's window for `map_mask`, and of the
-// attached copy when the window is the attached one: the copy first, which
-// the next store reads (put_image's column loop, right after the port
-// write). Inline, so that the port write makes no further call.
-inline void set_write_planes(Vga& vga, uint8_t map_mask) {
-    PlaneByte* const planes = vga.window.planar; // as update_window left it
+// The store fields of the attached window for `map_mask`, when `vga` is the
+// attached adapter. Inline, so that the port write makes no further call
+// (put_image's column loop stores right after it).
+inline void set_write_planes(const Vga& vga, uint8_t map_mask) {
+    if (!is_attached(vga)) return;
+    VgaWindow& w = attachment.window;
+    PlaneByte* const planes = w.planar; // as update_window left it
     const uint32_t m = map_mask & 0x0Fu;
     // Not std::has_single_bit: without -mpopcnt it is a library call.
     const bool one_plane = m != 0 && (m & (m - 1)) == 0;
     PlaneByte* const one = planes && one_plane ? planes + std::countr_zero(m) : nullptr;
-    const uint32_t mask = plane_bytes(m);
-    if (a000_owner == &vga.window) {
-        a000.write_plane = one;
-        a000.write_mask = mask;
-    }
-    vga.window.write_plane = one;
-    vga.window.write_mask = mask;
+    w.write_plane = one;
+    w.write_mask = plane_bytes(m);
 }
 } // namespace detail
 
@@ -247,6 +248,9 @@ struct Host {
 
 struct Machine {
     explicit Machine(Host* host = nullptr);
+    // A machine that ends while attached detaches itself, so that nothing
+    // is left pointing at it.
+    ~Machine();
     Vga vga;
     VideoBios video;
     KeyboardBios keyboard;
@@ -263,15 +267,19 @@ struct Machine {
     void input(InputCall call) { host->input(*this, call); }
 };
 
-// Makes the machine the one that platform.h talks to.
+// Makes the machine the one that platform.h talks to, with no marks of
+// stores yet.
 void attach(Machine& machine);
-namespace detail {
-extern Machine* attached_machine; // set by attach
-} // namespace detail
-// Inline: every call of platform.h starts here, the pixel loops' port
-// writes included.
+// Leaves no machine attached: platform.h then has nothing to talk to.
+void detach();
+// Whether `machine` is the one attached.
+inline bool is_attached(const Machine& machine) {
+    return detail::attachment.machine == &machine;
+}
+// The attached machine; there must be one. Inline: every call of platform.h
+// starts here, the pixel loops' port writes included.
 inline Machine& attached() {
-    return *detail::attached_machine;
+    return *detail::attachment.machine;
 }
 
 // Model services behind platform.h, on an explicit machine.

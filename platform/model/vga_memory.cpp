@@ -6,13 +6,6 @@
 
 namespace platform {
 
-namespace detail {
-VgaWindow a000;
-PlaneByte a000_marks[kMarkCount];
-uint64_t a000_attachments = 0;
-const VgaWindow* a000_owner = nullptr;
-} // namespace detail
-
 namespace {
 
 // Memory map field of graphics controller 06h: 0 A000h 128 KB, 1 A000h
@@ -40,7 +33,7 @@ void plane_store(Vga& vga, uint16_t offset, uint8_t value) {
     std::memcpy(&old, cell, 4);
     const uint32_t merged = detail::masked_cell(old, value, mask);
     std::memcpy(cell, &merged, 4);
-    detail::a000_marks[(at / 4u) >> kMarkShift] = 1; // always the attached machine's
+    detail::mark(at / 4u); // only the attached machine's memory is stored into
 }
 
 uint8_t plane_load(const Vga& vga, uint16_t offset) {
@@ -67,22 +60,15 @@ Vga::Vga() : vram(4u * kPlaneBytes, 0) {
     // implicit object creation), and the vector still reads them as bytes.
     std::memmove(vram.data(), vram.data(), vram.size());
     for (int i = 0; i < 256; ++i) dac.set_entry(i, &dac.rgb[i * 3]);
-    update_window();
 }
 
 void Vga::update_window() {
-    uint8_t* const bytes = vram.data();
-    PlaneByte* const planes = reinterpret_cast<PlaneByte*>(bytes);
+    if (!is_attached(*this)) return; // attach() makes it
+    PlaneByte* const planes = reinterpret_cast<PlaneByte*>(vram.data());
     const bool planar = !chain4(*this) && a000_decoded(*this);
-    // Field by field into this adapter's window and, when it is the
-    // attached one, into the copy the inline accesses read.
-    auto fill = [&](VgaWindow& w) {
-        w.vram = bytes;
-        w.planar = planar ? planes : nullptr;
-        w.read_plane = planar ? planes + (gc[kGcReadMapSelect] & 3) : nullptr;
-    };
-    fill(window);
-    if (detail::a000_owner == &window) fill(detail::a000);
+    VgaWindow& w = detail::attachment.window;
+    w.planar = planar ? planes : nullptr;
+    w.read_plane = planar ? planes + (gc[kGcReadMapSelect] & 3) : nullptr;
     update_write_planes();
 }
 

@@ -24,8 +24,7 @@ using PlaneByte = char8_t;
 // accesses below take it directly; otherwise it is null and they go through
 // the model's general decoding.
 struct VgaWindow {
-    uint8_t* vram = nullptr;          // the planes, 4 x 128 KB
-    PlaneByte* planar = nullptr;      // vram, or null when the window is not planar
+    PlaneByte* planar = nullptr;      // the planes, or null when the window is not planar
     PlaneByte* write_plane = nullptr; // planar + p when the map mask enables plane p alone
     PlaneByte* read_plane = nullptr;  // planar + the plane that read map select names
     uint32_t write_mask = 0;          // map mask, one byte of ones per enabled plane
@@ -40,28 +39,48 @@ constexpr int kMarkShift = 5;
 constexpr uint32_t kMarkOffsets = 1u << kMarkShift;
 constexpr uint32_t kMarkCount = 0x10000u >> kMarkShift; // 2,048 for the 64 KB window
 
+struct Machine;
+struct Vga;
+
+// The machine that platform.h talks to, and the state of it that the inline
+// accesses below read, in one object at a fixed address so that a store
+// needs no pointer to reach it. Only attach() and detach() (machine.cpp)
+// change `machine`, `adapter` and `attachments`; the window is made by
+// Vga::update_window and detail::set_write_planes from the attached
+// adapter's registers, and exists for the attached machine alone (another
+// machine's is made anew when it is attached). With no machine attached,
+// `machine` and `adapter` are null and the window is all null.
+//
+// The window comes first: with the marks first, the check of the resting
+// screen's marks took half as long again (measured, bench/README.md).
+struct Attachment {
+    VgaWindow window;
+    Machine* machine = nullptr;
+    const Vga* adapter = nullptr; // &machine->vga, for the checks that have only the adapter
+    // Attaches and detaches so far: a machine that finds the count changed
+    // since its last take_dirty_rows cannot go by the marks.
+    uint64_t attachments = 0;
+    // The marks of the attached machine's stores since its last
+    // take_dirty_rows, cleared by each attach and detach.
+    alignas(64) PlaneByte marks[kMarkCount] = {};
+};
+
 namespace detail {
-// The attached machine's marks, at a fixed address so that a store needs
-// no pointer to reach them. mark() sets the mark of `offset`; mark_once()
-// only reads a mark already set, which costs a load but no second store
-// (measured: the better of the two for the merged stores, the worse for
-// the single-plane ones, where the mark is set before the plane byte so
-// that both take the offset from one register).
-extern PlaneByte a000_marks[kMarkCount];
-extern uint64_t a000_attachments; // how many times a machine was attached
+extern Attachment attachment;
+
+// mark() sets the mark of `offset`; mark_once() only reads a mark already
+// set, which costs a load but no second store (measured: the better of the
+// two for the merged stores, the worse for the single-plane ones, where the
+// mark is set before the plane byte so that both take the offset from one
+// register).
 inline void mark(uint32_t offset) {
-    a000_marks[offset >> kMarkShift] = 1;
+    attachment.marks[offset >> kMarkShift] = 1;
 }
 inline void mark_once(uint32_t offset) {
-    PlaneByte& m = a000_marks[offset >> kMarkShift];
+    PlaneByte& m = attachment.marks[offset >> kMarkShift];
     if (!m) m = 1;
 }
 
-// The attached machine's window, kept equal to that machine's own by
-// Vga::update_window and platform::attach, so that every access below
-// reads its state at one fixed address.
-extern VgaWindow a000;
-extern const VgaWindow* a000_owner;
 void a000_store8_slow(uint16_t offset, uint8_t value);
 uint8_t a000_load8_slow(uint16_t offset);
 
@@ -117,7 +136,7 @@ inline void store_cells(PlaneByte* cells, uint64_t low, uint64_t high, uint64_t 
 } // namespace detail
 
 inline void a000_store8(uint16_t offset, uint8_t value) {
-    const VgaWindow& w = detail::a000;
+    const VgaWindow& w = detail::attachment.window;
     const uint32_t o = offset;
     if (PlaneByte* const plane = w.write_plane) [[likely]] {
         // One plane (put_image's columns, lines, glyphs): laid out as the
@@ -146,7 +165,7 @@ inline void a000_store32(uint16_t offset, uint32_t value) {
     // A dword store is four byte stores at consecutive offsets, low byte
     // first: in the planes, four whole cells of 16 bytes, unless the offsets
     // wrap past FFFFh.
-    const VgaWindow& w = detail::a000;
+    const VgaWindow& w = detail::attachment.window;
     PlaneByte* const planes = w.planar;
     if (!planes || offset > 0xFFFC) {
         for (int k = 0; k < 4; ++k)
@@ -164,7 +183,7 @@ inline void a000_store32(uint16_t offset, uint32_t value) {
 // REP STOSD: `count` dword stores of `value` at offset, offset + 4, ...,
 // each as a000_store32 makes it.
 inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
-    const VgaWindow& w = detail::a000;
+    const VgaWindow& w = detail::attachment.window;
     PlaneByte* const planes = w.planar;
     if (!planes || static_cast<uint32_t>(offset) + 4u * count > 0x10000) {
         for (uint16_t i = 0; i < count; ++i)
@@ -178,7 +197,7 @@ inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
     if (count == 0) return;
     const uint32_t first_mark = offset >> kMarkShift;
     const uint32_t last_mark = (offset + 4u * count - 1u) >> kMarkShift;
-    std::memset(detail::a000_marks + first_mark, 1, last_mark - first_mark + 1);
+    std::memset(detail::attachment.marks + first_mark, 1, last_mark - first_mark + 1);
     if (write_mask == 0xFFFFFFFFu && value == (value & 0xFF) * 0x01010101u) {
         // One byte in every plane of every offset.
         std::memset(cells, static_cast<uint8_t>(value), 16u * count);
@@ -193,7 +212,7 @@ inline void a000_fill32(uint16_t offset, uint32_t value, uint16_t count) {
 // REP STOSB: `count` byte stores of `value` at offset, offset + 1, ..., each
 // as a000_store8 makes it.
 inline void a000_fill8(uint16_t offset, uint8_t value, uint16_t count) {
-    const VgaWindow& w = detail::a000;
+    const VgaWindow& w = detail::attachment.window;
     PlaneByte* const planes = w.planar;
     if (!planes || w.write_mask != 0xFFFFFFFFu || count == 0 ||
         static_cast<uint32_t>(offset) + count > 0x10000) {
@@ -204,12 +223,13 @@ inline void a000_fill8(uint16_t offset, uint8_t value, uint16_t count) {
     // All four planes of every offset take the byte, and the marks are set
     // once for the run.
     const uint32_t last = static_cast<uint32_t>(offset) + count - 1u;
-    for (uint32_t m = offset >> kMarkShift; m <= last >> kMarkShift; ++m) detail::a000_marks[m] = 1;
+    for (uint32_t m = offset >> kMarkShift; m <= last >> kMarkShift; ++m)
+        detail::attachment.marks[m] = 1;
     std::memset(planes + static_cast<uint32_t>(offset) * 4, value, 4u * count);
 }
 
 inline uint8_t a000_load8(uint16_t offset) {
-    const VgaWindow& w = detail::a000;
+    const VgaWindow& w = detail::attachment.window;
     if (const PlaneByte* const plane = w.read_plane)
         return static_cast<uint8_t>(plane[static_cast<uint32_t>(offset) * 4]);
     return detail::a000_load8_slow(offset);

@@ -24,18 +24,7 @@ namespace app_test {
 constexpr uint16_t kEnterKey = 0x1C0D;
 constexpr int kEndOfSteps = 99; // the status the host ends a run with
 
-// The planar 640x400 mode on `m`, cleared, as MachineTest gives it.
-inline void enter_planar_mode(platform::Machine& m) {
-    platform::Regs r;
-    r.ax = 0x4F02;
-    r.bx = 0x0100;
-    platform::video_bios(m, r);
-    platform::vga_port_write(m.vga, 0x3C4, 0x04);
-    platform::vga_port_write(m.vga, 0x3C5, 0x06);
-    platform::vga_port_write(m.vga, 0x3C4, 0x02);
-    platform::vga_port_write(m.vga, 0x3C5, 0x0F);
-    m.vga.update_window();
-}
+using testing_support::enter_planar_mode;
 
 inline uint8_t pixel_of(const platform::Machine& m, int x, int y) {
     return m.vga.plane_byte(x & 3, static_cast<uint16_t>(y * 160 + (x >> 2)));

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -14,6 +15,13 @@
 #include "host/present.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_machine.h"
+
+namespace host {
+// The path's name where a case names its parameter.
+void PrintTo(ConvertPath path, std::ostream* out) {
+    *out << convert_path_name(path);
+}
+} // namespace host
 
 namespace {
 
@@ -40,7 +48,6 @@ std::string first_difference(const std::vector<uint8_t>& src, const std::vector<
 // The AVX2 conversion's ways of converting blocks of several colours, each
 // forced, whichever the conversion would choose for `src`.
 void check_avx2_ways(const std::vector<uint8_t>& src, const uint32_t dac[256]) {
-    if (!host::convert_path_available(ConvertPath::avx2)) return;
     using host::convert::Avx2Way;
     const auto pairs = std::make_unique<host::convert::PairTable>();
     host::convert::make_pairs(dac, pairs.get());
@@ -56,26 +63,35 @@ void check_avx2_ways(const std::vector<uint8_t>& src, const uint32_t dac[256]) {
     }
 }
 
-// Converts `src` by each way the CPU has, through the dispatch, and by each
-// of the AVX2 conversion's own ways, and checks every pixel; restores the
-// way taken before.
-void check_every_path(const std::vector<uint8_t>& src, const uint32_t dac[256]) {
-    check_avx2_ways(src, dac);
-    const ConvertPath before = host::convert_path();
-    for (ConvertPath path : kPaths) {
-        SCOPED_TRACE(host::convert_path_name(path));
-        if (!host::set_convert_path(path)) {
-            std::printf("  [%s: not on this CPU]\n", host::convert_path_name(path));
-            continue;
-        }
+// One case for each conversion path, taken through the dispatch: a path
+// this CPU lacks is skipped, so that the summary shows it.
+class PresentTest : public ::testing::TestWithParam<ConvertPath> {
+  protected:
+    void SetUp() override {
+        if (!host::set_convert_path(GetParam()))
+            GTEST_SKIP() << "this CPU has no " << host::convert_path_name(GetParam());
+    }
+    void TearDown() override { host::set_convert_path(before_); }
+
+    // Converts `src` by the path and, on the AVX2 path, by each of its own
+    // ways, and checks every pixel.
+    void check(const std::vector<uint8_t>& src, const uint32_t dac[256]) {
+        if (GetParam() == ConvertPath::avx2) check_avx2_ways(src, dac);
         std::vector<uint32_t> out(src.size(), 0x12345678u);
         host::convert_pixels(src.data(), out.data(), src.size(), dac);
         EXPECT_EQ(first_difference(src, out, dac), "");
     }
-    host::set_convert_path(before);
-}
 
-TEST(PresentTest, EveryWayGivesEachPixelItsDacEntryOnRandomPlanesAndPalettes) {
+  private:
+    const ConvertPath before_ = host::convert_path();
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, PresentTest, ::testing::ValuesIn(kPaths),
+                         [](const ::testing::TestParamInfo<ConvertPath>& info) {
+                             return std::string(host::convert_path_name(info.param));
+                         });
+
+TEST_P(PresentTest, EveryWayGivesEachPixelItsDacEntryOnRandomPlanesAndPalettes) {
     std::mt19937 random(13);
     uint32_t dac[256];
     // Lengths that end inside a block of 32 and of 64; 64 and 68, one of
@@ -89,12 +105,12 @@ TEST(PresentTest, EveryWayGivesEachPixelItsDacEntryOnRandomPlanesAndPalettes) {
             for (uint32_t& entry : dac) entry = random() | (opaque ? 0xFF000000u : 0);
             std::vector<uint8_t> src(pixels);
             for (uint8_t& b : src) b = static_cast<uint8_t>(random());
-            check_every_path(src, dac);
+            check(src, dac);
         }
     }
 }
 
-TEST(PresentTest, EveryWayGivesEachPixelItsDacEntryOnBlocksOfOneColour) {
+TEST_P(PresentTest, EveryWayGivesEachPixelItsDacEntryOnBlocksOfOneColour) {
     // Blocks of 32 of one index, and blocks that differ in one byte only:
     // the first, the last, or one in the middle.
     uint32_t dac[256];
@@ -105,10 +121,10 @@ TEST(PresentTest, EveryWayGivesEachPixelItsDacEntryOnBlocksOfOneColour) {
         if (odd_one >= 0) src[block * 32 + odd_one] = static_cast<uint8_t>(200 + block);
         if (block >= 48) std::fill(src.begin() + block * 32, src.begin() + block * 32 + 32, 255);
     }
-    check_every_path(src, dac);
+    check(src, dac);
 }
 
-TEST(PresentTest, EveryWayGivesEachPixelItsDacEntryOnTheEditorScreen) {
+TEST_P(PresentTest, EveryWayGivesEachPixelItsDacEntryOnTheEditorScreen) {
     testing_support::ProgramRun run;
     ASSERT_EQ(run.run("key enter\npasses 1\ndump-vram s.vram\ndump-dac s.dac\nkey esc\n", {},
                       testing_support::Data::all)
@@ -128,18 +144,17 @@ TEST(PresentTest, EveryWayGivesEachPixelItsDacEntryOnTheEditorScreen) {
                               static_cast<uint8_t>(levels[i * 3 + 2])};
         dac.set_entry(i, c);
     }
-    check_every_path(src, dac.rgba);
+    check(src, dac.rgba);
 }
 
-TEST(PresentTest, TheTableOfPairsFollowsTheDac) {
+TEST_P(PresentTest, TheTableOfPairsFollowsTheDac) {
     // A flat screen, as drawn screens are: every other block of 32 of one
-    // index, the others of four. Converted through the dispatch under one
-    // DAC, then another: a table of pairs left from the first would give
-    // the first's colours.
+    // index, the others of four. Converted under one DAC, then another: a
+    // table of pairs left from the first would give the first's colours.
     std::vector<uint8_t> src(640 * 40);
     for (size_t i = 0; i < src.size(); ++i)
         src[i] = static_cast<uint8_t>(i / 32 % 2 ? 100 + i % 4 : 9);
-    if (host::convert_path_available(ConvertPath::avx2)) {
+    if (GetParam() == ConvertPath::avx2) {
         EXPECT_EQ(host::convert::avx2_way(src.data(), src.size()), host::convert::Avx2Way::pairs)
             << "this screen should take the table of pairs";
     }
@@ -148,7 +163,7 @@ TEST(PresentTest, TheTableOfPairsFollowsTheDac) {
         SCOPED_TRACE(seed);
         for (int i = 0; i < 256; ++i)
             dac[i] = 0xFF000000u | (static_cast<uint32_t>(i) * seed * 0x9E3779u);
-        check_every_path(src, dac);
+        check(src, dac);
     }
 }
 

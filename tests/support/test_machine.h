@@ -24,6 +24,19 @@ struct ExitingHost : platform::Host {
     }
 };
 
+// The planar 640x400 mode on `m`, attached or not, cleared: chain-4 off and
+// all planes enabled, as the library leaves it.
+inline void enter_planar_mode(platform::Machine& m) {
+    platform::Regs r;
+    r.ax = 0x4F02;
+    r.bx = 0x0100;
+    platform::video_bios(m, r);
+    platform::vga_port_write(m.vga, 0x3C4, 0x04);
+    platform::vga_port_write(m.vga, 0x3C5, 0x06);
+    platform::vga_port_write(m.vga, 0x3C4, 0x02);
+    platform::vga_port_write(m.vga, 0x3C5, 0x0F);
+}
+
 class MachineTest : public ::testing::Test {
   protected:
     ExitingHost host;
