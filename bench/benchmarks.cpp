@@ -107,16 +107,21 @@ void render_loop(benchmark::State& state, const platform::Machine& m) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameBytes);
 }
 
+// Makes `path`, when one is named, the conversion taken while `*taken`
+// lives; false, with the benchmark stopped, when the CPU lacks it.
+bool take_path(benchmark::State& state, const host::ConvertPath* path,
+               std::unique_ptr<PathTaken>* taken) {
+    if (!path) return true;
+    *taken = std::make_unique<PathTaken>(*path);
+    if ((*taken)->ok) return true;
+    state.SkipWithError("this CPU lacks the path");
+    return false;
+}
+
 // The editor's screen by the path this CPU takes, or by the one named.
 void present_editor(benchmark::State& state, const host::ConvertPath* path) {
     std::unique_ptr<PathTaken> taken;
-    if (path) {
-        taken = std::make_unique<PathTaken>(*path);
-        if (!taken->ok) {
-            state.SkipWithError("this CPU lacks the path");
-            return;
-        }
-    }
+    if (!take_path(state, path, &taken)) return;
     ProgramRun run;
     run.start();
     render_loop(state, run.machine());
@@ -137,13 +142,10 @@ void present_vbmi_editor(benchmark::State& state) {
 }
 
 // Random planes through a random palette: nothing repeats, as in a picture
-// with fine detail.
-void present_avx2_random(benchmark::State& state) {
-    PathTaken taken(host::ConvertPath::avx2);
-    if (!taken.ok) {
-        state.SkipWithError("this CPU lacks the path");
-        return;
-    }
+// with fine detail. By the path this CPU takes, or by the one named.
+void present_random(benchmark::State& state, const host::ConvertPath* path) {
+    std::unique_ptr<PathTaken> taken;
+    if (!take_path(state, path, &taken)) return;
     PlanarMachine pm;
     platform::Vga& vga = pm.machine.vga;
     uint32_t seed = 12345;
@@ -156,6 +158,15 @@ void present_avx2_random(benchmark::State& state) {
         vga.dac.set_entry(i, c);
     }
     render_loop(state, pm.machine);
+}
+
+void present_random_taken(benchmark::State& state) {
+    present_random(state, nullptr);
+}
+
+void present_avx2_random(benchmark::State& state) {
+    const host::ConvertPath avx2 = host::ConvertPath::avx2;
+    present_random(state, &avx2);
 }
 
 // The lookup that render takes on CPUs without AVX2, written out here:
@@ -412,13 +423,19 @@ void start_up_bench(benchmark::State& state) {
 constexpr double kClearScreenBefore = 1.04, kFillBarBefore = 1.10, kPutImageBefore = 2.41;
 constexpr double kMarksAllowance = 1.10;
 
+const char* path_taken() {
+    return host::convert_path_name(host::convert_path());
+}
+
 const Figure figures[] = {
     {"present", "present: the editor screen by the path this CPU takes", "present/memcpy_1024000",
      "memcpy of 1,024,000 bytes", Target::ratio, 1.5},
-    {"present/avx2_editor", "present: the editor screen, AVX2 path", "present/memcpy_1024000",
-     "memcpy of 1,024,000 bytes", Target::ratio, 1.5},
-    {"present/avx2_random", "present: random planes and palette, AVX2 path",
+    {"present/random", "present: random planes and palette by the path this CPU takes",
      "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 2.0},
+    {"present/avx2_editor", "present: the editor screen, AVX2 path", "present/memcpy_1024000",
+     "memcpy of 1,024,000 bytes", Target::ratio, 1.5, "avx2"},
+    {"present/avx2_random", "present: random planes and palette, AVX2 path",
+     "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 2.0, "avx2"},
     {"present/after_pointer_move", "present after a one-pixel pointer move (marked rows)",
      "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 0.3},
     {"present/nothing_changed", "present when nothing changed", "present/memcpy_1024000",
@@ -455,6 +472,7 @@ void register_benchmarks() {
     // same state.
     RegisterBenchmark("present/memcpy_1024000", present_memcpy);
     RegisterBenchmark("present", present);
+    RegisterBenchmark("present/random", present_random_taken);
     RegisterBenchmark("present/avx2_editor", present_avx2_editor);
     RegisterBenchmark("present/avx2_random", present_avx2_random);
     RegisterBenchmark("present/vbmi_editor", present_vbmi_editor);

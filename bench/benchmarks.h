@@ -10,6 +10,9 @@ namespace bench {
 // seconds (its baseline, if any, is shown beside it).
 enum class Target { ratio, seconds };
 
+// A figure of a forced conversion (`path`, as VELLUMARK_PRESENT names it)
+// is judged only on a CPU whose own path that is; elsewhere it is shown
+// without a verdict, since that CPU never takes it.
 struct Figure {
     const char* benchmark;
     const char* title;
@@ -17,7 +20,12 @@ struct Figure {
     const char* baseline_title;
     Target target;
     double limit;
+    const char* path = nullptr; // null: judged on every CPU
 };
+
+// The conversion the present takes on this CPU (or as VELLUMARK_PRESENT
+// forces it): "plain", "avx2" or "vbmi".
+const char* path_taken();
 
 struct Comparison {
     const char* title;

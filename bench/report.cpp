@@ -36,15 +36,22 @@ std::string time_text(double s) {
     return text;
 }
 
-std::string cpu_model() {
+// The first value of /proc/cpuinfo's field `key`, or "?".
+std::string cpu_field(const char* key) {
     std::ifstream info("/proc/cpuinfo");
     std::string line;
+    const std::string k = key;
     while (std::getline(info, line))
-        if (line.rfind("model name", 0) == 0) {
+        if (line.rfind(k, 0) == 0 && line.find_first_not_of(" \t", k.size()) == line.find(':')) {
             const size_t colon = line.find(':');
-            if (colon != std::string::npos) return line.substr(colon + 2);
+            return colon + 2 <= line.size() ? line.substr(colon + 2) : "?";
         }
-    return "unknown CPU";
+    return "?";
+}
+
+std::string cpu_model() {
+    return cpu_field("model name") + " (family " + cpu_field("cpu family") + ", model " +
+           cpu_field("model") + ")";
 }
 
 const Result* find(const Results& results, const char* name) {
@@ -81,8 +88,10 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 int print_report(const Results& results) {
-    std::printf("\nVellumark benchmark figures (medians; %s, %u logical CPUs)\n\n",
-                cpu_model().c_str(), std::thread::hardware_concurrency());
+    const std::string path = path_taken();
+    std::printf("\nVellumark benchmark figures (medians; %s, %u logical CPUs; the present's "
+                "conversion on this CPU: %s)\n\n",
+                cpu_model().c_str(), std::thread::hardware_concurrency(), path.c_str());
     std::printf("| figure | time | baseline | baseline time | ratio | target | result |\n");
     std::printf("|---|---:|---|---:|---:|---|---|\n");
     std::vector<std::string> missed;
@@ -113,15 +122,19 @@ int print_report(const Results& results) {
             target = "under " + time_text(f.limit);
             met = complete && r->seconds < f.limit;
         }
+        const bool judged = !f.path || path == f.path;
         if (!complete) {
             const std::string why = r && !r->error.empty()   ? r->error
                                     : b && !b->error.empty() ? b->error
                                                              : "not run";
             result = "NO FIGURE (" + why + ")";
+        } else if (!judged) {
+            result = std::string("no verdict: this CPU takes ") + path;
         } else {
             result = met ? "met" : "MISSED";
         }
-        if (!met) missed.push_back(f.title);
+        // A path the CPU lacks has no figure; one it does not take needs none.
+        if (!met && judged) missed.push_back(f.title);
         std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", f.title, time.c_str(),
                     f.baseline_title ? f.baseline_title : "-", base.c_str(), ratio.c_str(),
                     target.c_str(), result.c_str());

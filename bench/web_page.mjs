@@ -12,6 +12,18 @@ import { gzipSync } from "node:zlib";
 
 import { missing, openPage, startBrowser, startServer } from "../tests/web/browser.mjs";
 
+// The CPU the figures were taken on, as /proc/cpuinfo names it.
+function cpuName() {
+  let info = "";
+  try {
+    info = readFileSync("/proc/cpuinfo", "utf8");
+  } catch {
+    return "an unknown CPU";
+  }
+  const field = (key) => (info.match(new RegExp(`^${key}\\s*: (.*)$`, "m")) || [])[1] || "?";
+  return `${field("model name")} (family ${field("cpu family")}, model ${field("model")})`;
+}
+
 const pageFolder = resolve(process.argv[2] || "build/web");
 const seconds = Number(process.argv[3] || 10);
 const runs = Number(process.argv[4] || 3);
@@ -128,6 +140,7 @@ rmSync(blank, { recursive: true, force: true });
 const fmt = (v) => v.toFixed(2);
 const signed = (v) => (v <= -0.005 ? "" : "+") + fmt(Math.abs(v) < 0.005 ? 0 : v);
 console.log(`load average at the end: ${loadavg().map((v) => v.toFixed(1)).join(" ")}`);
+console.log(`on ${cpuName()}`);
 console.log(`idle CPU, ${runs} runs of ${seconds} s, % of one core summed over Chromium's processes:`);
 for (const [name, list] of Object.entries(figures))
   console.log(`  ${name.padEnd(6)} median ${fmt(median(list))}` +

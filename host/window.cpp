@@ -20,6 +20,7 @@
 #include "host/window_pacing.h"
 #include "host/window_present.h"
 #include "host/window_setup.h"
+#include "host/window_timing.h"
 #include "host/window_title.h"
 
 namespace host {
@@ -51,6 +52,7 @@ class WindowHost final : public platform::Host {
         title_.attach(display_.window);
         events_.attach(display_.window, options_.mouse, &title_);
         events_.set_geometry(presenter_.geometry());
+        times_.open_from_environment();
         return true;
     }
 
@@ -70,7 +72,10 @@ class WindowHost final : public platform::Host {
             sleep_for_event(m, wait.ms);
         else if (wait.ms > 0)
             wait_event(m, wait.ms);
-        if (call == platform::InputCall::mouse) events_.feed_pointer(m);
+        if (call == platform::InputCall::mouse) {
+            events_.feed_pointer(m);
+            times_.mouse_read();
+        }
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
@@ -124,7 +129,12 @@ class WindowHost final : public platform::Host {
     // Passes an event on as the program's state says; true when it reached
     // the model.
     bool handle(platform::Machine& m, const SDL_Event& e) {
-        if (!ended_) return act(m, events_.handle(m, e));
+        if (!ended_) {
+            const Request request = events_.handle(m, e);
+            if (request == Request::input && e.type == SDL_MOUSEMOTION)
+                times_.motion_taken(Clock::now(), e.motion.x, e.motion.y);
+            return act(m, request);
+        }
         const Request request = events_.handle_after_end(m, e);
         if (request == Request::power_off)
             closing_ = true;
@@ -243,9 +253,11 @@ class WindowHost final : public platform::Host {
         const TextLook look = visible_look(m, blink_phases(now));
         platform::DirtyRows rows;
         const Change change = watch_.take(m, look, &rows);
-        if (change != Change::none)
+        if (change != Change::none) {
+            const Clock::time_point start = Clock::now();
             presenter_.present(m, look, rows);
-        else if (redraw_)
+            if (change == Change::content) times_.presented(start, Clock::now());
+        } else if (redraw_)
             presenter_.redraw();
         else
             return false;
@@ -262,6 +274,7 @@ class WindowHost final : public platform::Host {
     Title title_;
     Pacer pacer_;
     ScreenWatch watch_;
+    InputTimes times_;
     bool redraw_ = true;
     bool ended_ = false;   // the program has ended; its screen stays
     bool closing_ = false; // and the user is done with it

@@ -43,6 +43,13 @@ Clock::time_point next_blink_change(Clock::time_point now, bool cursor, bool cha
     return kPowerOn + milliseconds(ms + until);
 }
 
+void Pacer::set_refresh(Clock::duration refresh) {
+    refresh_ = refresh;
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    present_gap_ = std::min(refresh, frame) / 2;
+}
+
 void Pacer::input_arrived(Clock::time_point now) {
     looks_after_input_ = kLooksAfterInput;
     last_activity_ = now;
@@ -54,10 +61,10 @@ Clock::time_point Pacer::scheduled_look(Clock::time_point now) const {
 }
 
 bool Pacer::look_due(Clock::time_point now, bool redraw, Clock::time_point due) {
-    const Clock::time_point earliest = last_present_ + refresh_;
+    const Clock::time_point earliest = last_present_ + present_gap_;
     const bool soon = looks_after_input_ > 0 || redraw;
     if (soon && now < earliest) {
-        // At most one present a refresh: look again as soon as one may be made.
+        // Presents a gap apart: look again as soon as one may be made.
         look_at_ = std::min(look_at_, earliest);
         looks_after_input_ = 0;
     }

@@ -31,14 +31,16 @@ struct Wait {
 
 // Spaces the looks at the screen and the waits between the program's polls.
 // While input comes or the screen changes, the window looks once a refresh
-// (sooner after input, but at most one present a refresh) and a poll that
-// finds nothing waits at most a millisecond. Once neither has happened for
+// and a poll that finds nothing waits at most a millisecond. After input it
+// looks at once, with presents at least half a refresh apart (of the
+// display or of the mode's 70 Hz, the shorter): the frame that shows the
+// input comes within a refresh of the mode. Once neither has happened for
 // a while the window is idle: it looks only when a look is due (`due`: a
 // blink phase that shows, a notice to clear) and sleeps until then, or until
 // an event comes.
 class Pacer {
   public:
-    void set_refresh(Clock::duration refresh) { refresh_ = refresh; }
+    void set_refresh(Clock::duration refresh);
     // Input reached the model: the next few input calls look for its effect.
     void input_arrived(Clock::time_point now);
     // Whether to look at the screen now; `redraw` when a present is wanted
@@ -66,6 +68,7 @@ class Pacer {
     Clock::time_point scheduled_look(Clock::time_point now) const;
     Clock::duration refresh_ =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+    Clock::duration present_gap_ = refresh_ / 2; // the least time between two presents
     Clock::time_point last_present_{};
     Clock::time_point last_look_{};
     Clock::time_point look_at_ = Clock::time_point::max(); // a look brought forward

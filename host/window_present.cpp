@@ -29,6 +29,14 @@ void Presenter::present(const platform::Machine& m, const TextLook& look,
                         platform::DirtyRows rows) {
     // Only the changed rows are rendered; a frame of another size is
     // rendered whole, and the rows say so.
+    if (display_->surface) {
+        const Size before{frame_.width, frame_.height};
+        if (before.w <= 0) rows.mark_all();
+        render_rows(m, look, &rows, &frame_);
+        if (!(before == Size{frame_.width, frame_.height})) resized_ = true;
+        painter_.paint(display_->window, frame_, rows, aspect_, false);
+        return;
+    }
     if (!source_) rows.mark_all();
     render_rows(m, look, &rows, &frame_);
     const Size size{frame_.width, frame_.height};
@@ -51,6 +59,10 @@ void Presenter::upload(const platform::DirtyRows& rows) {
 
 void Presenter::redraw() {
     if (frame_.width <= 0) return;
+    if (display_->surface) {
+        painter_.repaint(display_->window, frame_, aspect_);
+        return;
+    }
     if (!source_) {
         if (!make_source({frame_.width, frame_.height})) return;
         platform::DirtyRows all;
@@ -115,10 +127,20 @@ Aspect Presenter::toggle_aspect() {
 Geometry Presenter::geometry() const {
     Geometry g;
     SDL_GetWindowSize(display_->window, &g.window.w, &g.window.h);
-    SDL_GetRendererOutputSize(display_->renderer, &g.drawable.w, &g.drawable.h);
-    g.frame = source_size_.w > 0 ? source_size_ : Size{720, 400};
+    g.drawable = drawable();
+    const Size shown = display_->surface ? Size{frame_.width, frame_.height} : source_size_;
+    g.frame = shown.w > 0 ? shown : Size{720, 400};
     g.picture = place_picture(g.frame, aspect_, g.drawable).picture;
     return g;
+}
+
+Size Presenter::drawable() const {
+    Size s;
+    if (display_->renderer)
+        SDL_GetRendererOutputSize(display_->renderer, &s.w, &s.h);
+    else
+        SDL_GetWindowSizeInPixels(display_->window, &s.w, &s.h);
+    return s;
 }
 
 bool Presenter::take_resized() {

@@ -1,12 +1,14 @@
 // Presenting: the model's display rendered into a texture and drawn into
 // the window at its shape (4:3 or square pixels), sharply scaled, in a
-// window or fullscreen.
+// window or fullscreen; or, without a renderer, the changed rows scaled
+// into the window's surface.
 #pragma once
 
 #include <SDL_render.h>
 
 #include "host/window.h"
 #include "host/window_setup.h"
+#include "host/window_surface.h"
 #include "platform/model/dirty_rows.h"
 
 namespace host {
@@ -43,12 +45,15 @@ class Presenter {
     bool make_source(Size size);
     void upload(const platform::DirtyRows& rows);
     void draw();
+    // The drawable's size in pixels.
+    Size drawable() const;
     const Display* display_ = nullptr;
     Aspect aspect_ = Aspect::four_by_three;
     SDL_Texture* source_ = nullptr; // the frame at its own size
     SDL_Texture* target_ = nullptr; // the frame at whole multiples
     Size source_size_, target_size_;
     Frame frame_;
+    SurfacePainter painter_;
     bool resized_ = false;
 };
 

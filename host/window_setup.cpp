@@ -44,7 +44,7 @@ Size usable_area() {
 
 void read_renderer(Display* d) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(d->renderer, &info) == 0) {
+    if (d->renderer && SDL_GetRendererInfo(d->renderer, &info) == 0) {
         d->targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         d->max_texture = {info.max_texture_width > 0 ? info.max_texture_width : 16384,
                           info.max_texture_height > 0 ? info.max_texture_height : 16384};
@@ -54,6 +54,62 @@ void read_renderer(Display* d) {
     if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0)
         d->refresh = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(1.0 / mode.refresh_rate));
+}
+
+// Whether `r` rasterizes on the CPU: SDL's own software renderer, or
+// OpenGL on Mesa's software drivers (llvmpipe, softpipe), as on virtual
+// machines, remote desktops and PCs without a working GPU driver.
+bool software_renderer(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) || std::strcmp(info.name, "software") == 0)
+        return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
+
+SDL_Renderer* create_renderer(SDL_Window* window) {
+    SDL_Renderer* r =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The window's own surface as the video driver's image (with X11 in shared
+// memory), not as a texture of another renderer; false when the driver has
+// none (Wayland in SDL2).
+bool make_surface(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_GetWindowSurface(window) != nullptr;
+}
+
+// The renderer, or none when the window draws into its own surface
+// (`*surface`): where the renderer would be a software one and the surface
+// can be had, or as VELLUMARK_WINDOW_DRAW forces.
+SDL_Renderer* make_renderer(SDL_Window* window, bool* surface) {
+    const char* forced = SDL_getenv("VELLUMARK_WINDOW_DRAW");
+    const bool want_surface = forced && std::strcmp(forced, "surface") == 0;
+    const bool want_renderer = forced && std::strcmp(forced, "renderer") == 0;
+    *surface = false;
+    if (want_surface) {
+        *surface = make_surface(window);
+        return nullptr;
+    }
+    SDL_Renderer* r = create_renderer(window);
+    if (!r || want_renderer || !software_renderer(r)) return r;
+    SDL_DestroyRenderer(r);
+    if (make_surface(window)) {
+        *surface = true;
+        return nullptr;
+    }
+    return create_renderer(window);
 }
 
 } // namespace
@@ -79,10 +135,8 @@ bool open_display(const Options& options, Display* d) {
         std::fprintf(stderr, "vellumark: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
-    d->renderer =
-        SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!d->renderer) {
+    d->renderer = make_renderer(d->window, &d->surface);
+    if (!d->surface && !d->renderer) {
         std::fprintf(stderr, "vellumark: cannot draw in the window: %s\n", SDL_GetError());
         return false;
     }

@@ -12,7 +12,11 @@ namespace host {
 
 struct Display {
     SDL_Window* window = nullptr;
+    // Null when the window draws into its own surface (`surface`): where the
+    // renderer would rasterize in software, the CPU scales only the rows that
+    // changed. VELLUMARK_WINDOW_DRAW=renderer or surface forces either.
     SDL_Renderer* renderer = nullptr;
+    bool surface = false;
     bool targets = false; // the renderer draws into textures
     Size max_texture{16384, 16384};
     Clock::duration refresh =

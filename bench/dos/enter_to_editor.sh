@@ -60,3 +60,7 @@ for run in $(seq "$runs"); do
   kill "$dosbox" 2>/dev/null || true
   echo "run $run: $(tr -d '\r' <"$work/c/TIMING.TXT" 2>/dev/null || echo 'no TIMING.TXT')"
 done
+# The emulated PC's time does not depend on the host, as long as the host
+# keeps up with the fixed cycle count; which host it was:
+awk -F': ' '/^model name/ && !n { n = $2 } /^cpu family/ && !f { f = $2 }
+  /^model\t/ && !m { m = $2 } END { printf "DOSBox on %s (family %s, model %s)\n", n, f, m }' /proc/cpuinfo

@@ -10,7 +10,8 @@
 # Ctrl+F10 puts the host pointer back where the picture's pointer is.
 # Last, at --scale 1 with square pixels, what the window itself shows after
 # the pointer's moves (each of which updates only the rows it changed) must
-# equal the screenshot of the program's screen.
+# equal the screenshot of the program's screen, drawn into the window's
+# surface and through the renderer.
 #   window_seamless_e2e.sh VELLUMARK PNG_REGION DATA_DIR WINDOW_GRAB
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
@@ -231,40 +232,48 @@ wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status in the capture run"
 # ---- the window's own picture, row updates and all --------------------------------
-"$vellumark" --mouse seamless --aspect square --scale 1 --close-on-exit >/dev/null </dev/null &
-pid=$!
-wait_for 30 find_window || fail "no window appeared at --scale 1"
-open_menu
-xdotool key Return
-square_editor_shown() {
-  screenshot
-  [ "$("$png_region" info "$shot")" = "640 400 0 0" ] # square pixels: no pHYs chunk
+# Drawn as the window chooses (under Xvfb into its surface, as the renderer
+# would rasterize in software), then through the renderer, forced with
+# VELLUMARK_WINDOW_DRAW.
+own_picture() {
+  local how=$1
+  VELLUMARK_WINDOW_DRAW=${how/default/} "$vellumark" --mouse seamless --aspect square --scale 1 --close-on-exit >/dev/null </dev/null &
+  pid=$!
+  wait_for 30 find_window || fail "no window appeared at --scale 1 ($how)"
+  open_menu
+  xdotool key Return
+  square_editor_shown() {
+    screenshot
+    [ "$("$png_region" info "$shot")" = "640 400 0 0" ] # square pixels: no pHYs chunk
+  }
+  wait_for 30 square_editor_shown || fail "the editor did not come up at --scale 1 ($how)"
+  size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+  [ "$size" = 640x400 ] || fail "the window at --scale 1, square, is $size ($how)"
+  # Square pixels at 1x: window position and pixel are the same. Each move is
+  # taken by the program before the next.
+  for point in "305 125" "20 300" "600 20" "330 390" "100 100"; do
+    xdotool mousemove --window "$window" $point
+    expect_pixel $point "at --scale 1 ($how)"
+  done
+  # The window presents the screen a moment after the program drew it.
+  shows_screen() {
+    screenshot
+    "$window_grab" "$window" shown.png || fail "cannot read the window's picture"
+    "$png_region" same shown.png "$shot" 0 0 640 400 >"$work/diff"
+  }
+  if ! wait_for 30 shows_screen; then
+    keep=$(mktemp -d /tmp/vellumark-seamless-XXXXXX)
+    cp shown.png "$keep/window.png"
+    cp "$shot" "$keep/screen.png"
+    fail "the window ($how) shows another picture than the screen: $(cat "$work/diff"); see $keep/window.png and $keep/screen.png"
+  fi
+  xdotool key Escape
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "exit status $status at --scale 1 ($how)"
 }
-wait_for 30 square_editor_shown || fail "the editor did not come up at --scale 1"
-size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-[ "$size" = 640x400 ] || fail "the window at --scale 1, square, is $size"
-# Square pixels at 1x: window position and pixel are the same. Each move is
-# taken by the program before the next.
-for point in "305 125" "20 300" "600 20" "330 390" "100 100"; do
-  xdotool mousemove --window "$window" $point
-  expect_pixel $point "at --scale 1"
-done
-# The window presents the screen a moment after the program drew it.
-shows_screen() {
-  screenshot
-  "$window_grab" "$window" shown.png || fail "cannot read the window's picture"
-  "$png_region" same shown.png "$shot" 0 0 640 400 >"$work/diff"
-}
-if ! wait_for 30 shows_screen; then
-  keep=$(mktemp -d /tmp/vellumark-seamless-XXXXXX)
-  cp shown.png "$keep/window.png"
-  cp "$shot" "$keep/screen.png"
-  fail "the window shows another picture than the screen: $(cat "$work/diff"); see $keep/window.png and $keep/screen.png"
-fi
-xdotool key Escape
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status at --scale 1"
+own_picture default
+own_picture renderer
 
 echo "seamless mouse and release end to end: all checks passed"

@@ -100,19 +100,37 @@ TEST(WindowPacing, InputEndsTheSleepAndIsLookedAtOnTheNextCall) {
     EXPECT_TRUE(p.looked);
     p.call(2002, Shown::content);
     EXPECT_TRUE(p.looked);
-    // At most one present a refresh (16.7 ms), even right after input.
+    // Presents half a refresh (8.3 ms) apart at least, even right after
+    // input; the look comes as soon as one may be made.
     p.pacer.input_arrived(p.at(2005));
     p.call(2005);
     EXPECT_FALSE(p.looked);
-    p.call(2019);
+    p.call(2010);
+    EXPECT_FALSE(p.looked);
+    p.call(2011);
+    EXPECT_TRUE(p.looked);
+}
+
+TEST(WindowPacing, PresentsAfterInputComeWithinARefreshOfTheMode) {
+    Paced p;
+    // On a 30 Hz display, presents after input are half the mode's refresh
+    // (70 Hz: 7.1 ms) apart, not half the display's.
+    p.pacer.set_refresh(std::chrono::microseconds(33333));
+    p.pacer.input_arrived(p.at(1));
+    p.call(1);
+    EXPECT_FALSE(p.looked);
+    p.call(7);
+    EXPECT_FALSE(p.looked);
+    p.call(8);
     EXPECT_TRUE(p.looked);
 }
 
 TEST(WindowPacing, AProgramWaitingForAKeySleepsUntilTheNextLook) {
     Paced p;
-    // Awake: until the next refresh's look.
+    // Awake: until the look that the first input brought forward, half a
+    // refresh after its present.
     host::Wait w = p.call(1, Shown::same, kNever, true);
-    EXPECT_EQ(w.ms, 16);
+    EXPECT_EQ(w.ms, 8);
     EXPECT_FALSE(w.idle);
     // Idle: until the cursor's blink changes.
     w = p.call(500, Shown::same, p.at(534), true);
