@@ -5,12 +5,12 @@
 #include "app/app.h"
 #include "console/console.h"
 #include "gfx/vorq.h"
+#include "platform/keys.h"
 
 int16_t card_number = 0;
 
 namespace {
 
-constexpr uint8_t kKeyEsc = 27;
 constexpr char kTitle[] = " -= Vellumark v0.1 =-";
 static_assert(sizeof kTitle - 1 == 21);
 
@@ -36,7 +36,7 @@ void start_up() {
 void editor_loop() {
     for (;;) {
         editor_pass();
-        if (poll_key() == kKeyEsc) return;
+        if (poll_key() == platform::kKeyEsc) return;
     }
 }
 

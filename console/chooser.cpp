@@ -1,12 +1,13 @@
 // The highlight bar that moves over a list of rows until Enter or ESC.
 #include "console/console.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr uint8_t kKeyEnter = 13, kKeyEsc = 27;
-constexpr uint8_t kScanHome = 71, kScanUp = 72, kScanPgUp = 73;
-constexpr uint8_t kScanEnd = 79, kScanDown = 80, kScanPgDn = 81;
+using platform::kKeyEnter, platform::kKeyEsc;
+using platform::kScanEnd, platform::kScanDown, platform::kScanPgDn;
+using platform::kScanHome, platform::kScanUp, platform::kScanPgUp;
 
 // Paints an attribute over the bar's cells of one row of a page, leaving the
 // characters alone.

@@ -1,12 +1,13 @@
 // A one-line text editor in overtype mode at the cursor.
 #include "console/console.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr uint8_t kKeyBackspace = 8, kKeyTab = 9, kKeyEnter = 13, kKeyEsc = 27;
-constexpr uint8_t kScanHome = 0x47, kScanUp = 0x48, kScanLeft = 0x4B;
-constexpr uint8_t kScanRight = 0x4D, kScanEnd = 0x4F, kScanDown = 0x50;
+using platform::kKeyBackspace, platform::kKeyTab, platform::kKeyEnter, platform::kKeyEsc;
+using platform::kScanHome, platform::kScanUp, platform::kScanLeft;
+using platform::kScanRight, platform::kScanEnd, platform::kScanDown;
 // Typing stops after a character at this buffer position or beyond.
 constexpr int16_t kStopPosition = 80;
 constexpr int16_t kGoOn = -1;

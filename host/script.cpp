@@ -1,45 +1,14 @@
-// Script parsing and the key words a PC keyboard gives.
+// Script parsing.
 #include "host/script.h"
 
 #include <cstdlib>
 #include <sstream>
 
+#include "host/keys.h"
+
 namespace host {
 
 namespace {
-
-// Scan codes of the main block of a US keyboard, by character.
-uint8_t scan_code(char c) {
-    static const char* const rows[] = {
-        "1234567890-=", // 02h..0Dh
-        "qwertyuiop[]", // 10h..1Bh
-        "asdfghjkl;'`", // 1Eh..29h
-        "\\zxcvbnm,./", // 2Bh..35h
-    };
-    static const char* const shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
-                                          "|ZXCVBNM<>?"};
-    static const uint8_t first[] = {0x02, 0x10, 0x1E, 0x2B};
-    for (int r = 0; r < 4; ++r)
-        for (int i = 0; rows[r][i]; ++i)
-            if (rows[r][i] == c || shifted[r][i] == c) return static_cast<uint8_t>(first[r] + i);
-    if (c == ' ') return 0x39;
-    return 0;
-}
-
-struct NamedKey {
-    const char* name;
-    uint16_t word;
-};
-
-const NamedKey kNamedKeys[] = {
-    {"esc", 0x011B},   {"enter", 0x1C0D},  {"tab", 0x0F09},  {"backspace", 0x0E08},
-    {"space", 0x3920}, {"up", 0x4800},     {"down", 0x5000}, {"left", 0x4B00},
-    {"right", 0x4D00}, {"home", 0x4700},   {"end", 0x4F00},  {"pgup", 0x4900},
-    {"pgdn", 0x5100},  {"ins", 0x5200},    {"del", 0x5300},  {"f1", 0x3B00},
-    {"f2", 0x3C00},    {"f3", 0x3D00},     {"f4", 0x3E00},   {"f5", 0x3F00},
-    {"f6", 0x4000},    {"f7", 0x4100},     {"f8", 0x4200},   {"f9", 0x4300},
-    {"f10", 0x4400},   {"ctrl+c", 0x2E03},
-};
 
 // Ctrl+Break: the BIOS empties its key buffer and stores a key word of 0
 // (the buffer is empty already: each key is read before the next command).
@@ -72,18 +41,6 @@ std::string trim(const std::string& s) {
 
 } // namespace
 
-uint16_t char_key_word(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u > 0x7E) return 0;
-    return static_cast<uint16_t>(scan_code(c) << 8 | u);
-}
-
-uint16_t key_word(const std::string& name) {
-    for (const NamedKey& k : kNamedKeys)
-        if (name == k.name) return k.word;
-    return name.size() == 1 ? char_key_word(name[0]) : 0;
-}
-
 bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error) {
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
@@ -106,7 +63,7 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
         };
         long x = 0, y = 0;
         if (verb == "key") {
-            const uint16_t word = key_word(a);
+            const uint16_t word = named_key_word(a);
             if ((!word && a != kCtrlBreak) || !b.empty()) return fail("unknown key");
             cmd.op = Op::key;
             cmd.keys.push_back(word);

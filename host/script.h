@@ -23,8 +23,5 @@ struct Command {
 // Parses a whole script; on an error gives false with a message that names
 // the line.
 bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error);
-// The BIOS key word of a key name, or 0 for an unknown one.
-uint16_t key_word(const std::string& name);
-uint16_t char_key_word(char c);
 
 } // namespace host

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/keys.h"
 
 namespace host {
 
@@ -21,22 +22,10 @@ constexpr char kWindowName[] = "Vellumark";
 // The PC (set 1) scan code of a key, 0 for keys a PC keyboard lacks.
 uint8_t pc_scan_code(SDL_Scancode scancode);
 
-// What a key going down gives the BIOS. Keys that type a character leave it
-// to the text event that follows (`awaits_text`, with the key's scan code in
-// `word`'s high byte); all others give their key word at once, or 0 when a
-// PC keyboard gives nothing for them.
-struct KeyDown {
-    uint16_t word = 0;
-    bool awaits_text = false;
-};
-// `mods` are SDL_Keymod bits; `keycode` names the character the layout puts
-// on the key, for the control characters.
+// What a key going down gives the BIOS (host/keys.h). `mods` are SDL_Keymod
+// bits; `keycode` names the character the layout puts on the key, for the
+// control characters.
 KeyDown map_key_down(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mods);
-
-// The key word of a typed character (a Unicode code point) on the key with
-// the scan code `scan`; with `scan` 0, that of the US key typing it. 0 for a
-// character that code page 437 lacks or that is a control character.
-uint16_t typed_key_word(uint32_t code_point, uint8_t scan);
 
 // ---- the picture in the window ---------------------------------------------
 

@@ -2,11 +2,19 @@
 // end object that page.js passes to the module as `web`.
 #include <emscripten.h>
 
+#include <string>
+
+#include "host/keys.h"
 #include "host/web/web.h"
 
 // clang-format off
-EM_JS(int, vellumark_next_event, (int32_t* out), {
-    return Module.web.nextEvent(HEAP32, out >> 2);
+EM_JS(int, vellumark_next_event, (int32_t* out, char* code, int code_size), {
+    return Module.web.nextEvent(HEAP32, out >> 2, HEAPU8, code, code_size);
+});
+EM_JS(void, vellumark_key_codes, (const char* codes), {
+    let text = "";
+    for (let i = codes; HEAPU8[i]; ++i) text += String.fromCharCode(HEAPU8[i]);
+    Module.web.keyCodes(text);
 });
 EM_JS(void, vellumark_present, (const uint32_t* pixels, int width, int height, int first,
                                 int count, int graphics), {
@@ -33,11 +41,40 @@ EM_JS(void, vellumark_finish, (int status, const uint16_t* text, int length), {
 
 namespace web {
 
+// The page hands an event over as its type and three numbers, and a key's
+// code as text.
 bool next_event(Event* event) {
-    int32_t fields[5] = {};
-    if (!vellumark_next_event(fields)) return false;
-    *event = Event{static_cast<EventType>(fields[0]), fields[1], fields[2], fields[3], fields[4]};
+    int32_t fields[4] = {};
+    Event e;
+    if (!vellumark_next_event(fields, e.code, sizeof e.code)) return false;
+    e.type = static_cast<EventType>(fields[0]);
+    switch (e.type) {
+    case EventType::key:
+        e.letter = static_cast<char>(fields[1]);
+        e.mods = static_cast<uint8_t>(fields[2]);
+        e.typed = static_cast<uint32_t>(fields[3]);
+        break;
+    case EventType::button:
+        e.button = static_cast<uint16_t>(fields[1]);
+        e.down = fields[2] != 0;
+        break;
+    default:
+        e.x = fields[1];
+        e.y = fields[2];
+        break;
+    }
+    *event = e;
     return true;
+}
+
+void announce_keys() {
+    std::string codes;
+    const char* code = nullptr;
+    for (int i = 0; host::key_code_at(i, &code); ++i) {
+        if (i > 0) codes += ' ';
+        codes += code;
+    }
+    vellumark_key_codes(codes.c_str());
 }
 
 void present_rows(const host::Frame& frame, int first, int count, bool graphics) {

@@ -1,9 +1,9 @@
 // The page's keyboard and mouse, applied to the machine at the program's
-// input calls: keys through the window's key map, the host pointer's
+// input calls: keys through the table of PC keys, the host pointer's
 // picture pixel as the motion that brings the program's pointer there, a
 // locked pointer's mickeys, and the buttons.
+#include "host/keys.h"
 #include "host/web/web.h"
-#include "host/window.h"
 #include "pointer/pointer.h"
 
 namespace web {
@@ -33,7 +33,7 @@ bool Input::take_events(platform::Machine& m, bool polling) {
     }
     Event e;
     while (next_event(&e)) {
-        if (e.type == EventType::button && e.b != 0 && !settled(m, polling)) {
+        if (e.type == EventType::button && e.down && !settled(m, polling)) {
             held_ = e;
             has_held_ = true;
             break;
@@ -53,19 +53,18 @@ bool Input::apply(platform::Machine& m, const Event& e) {
     case EventType::key:
         return key(m, e);
     case EventType::pointer: {
-        const bool moved = !has_target_ || target_x_ != e.a || target_y_ != e.b;
+        const bool moved = !has_target_ || target_x_ != e.x || target_y_ != e.y;
         has_target_ = true;
-        target_x_ = e.a;
-        target_y_ = e.b;
+        target_x_ = e.x;
+        target_y_ = e.y;
         if (moved) moved_at_ = passes_;
         return moved;
     }
     case EventType::button:
-        if (e.a == 1 || e.a == 2 || e.a == 4)
-            return button(m, static_cast<uint16_t>(e.a), e.b != 0);
+        if (e.button == 1 || e.button == 2 || e.button == 4) return button(m, e.button, e.down);
         return false;
     case EventType::motion:
-        m.mouse.move(e.a, e.b);
+        m.mouse.move(e.x, e.y);
         return true;
     case EventType::release: {
         const bool news = m.mouse.buttons != 0;
@@ -80,13 +79,13 @@ bool Input::apply(platform::Machine& m, const Event& e) {
 }
 
 bool Input::key(platform::Machine& m, const Event& e) const {
-    const host::KeyDown down = host::map_key_down(
-        static_cast<SDL_Scancode>(e.a), static_cast<SDL_Keycode>(e.b), static_cast<uint16_t>(e.c));
+    const host::PcKey* pc_key = host::key_for_code(e.code);
+    if (!pc_key) return false;
+    const host::KeyDown down = host::key_down(*pc_key, e.letter, e.mods);
     uint16_t word = down.word;
     if (down.awaits_text)
-        word = e.d > 0 ? host::typed_key_word(static_cast<uint32_t>(e.d),
-                                              static_cast<uint8_t>(down.word >> 8))
-                       : 0;
+        word =
+            e.typed > 0 ? host::typed_key_word(e.typed, static_cast<uint8_t>(down.word >> 8)) : 0;
     if (word == 0) return false;
     return m.keyboard.store(word);
 }

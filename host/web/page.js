@@ -2,28 +2,11 @@
 // queued for the program's next input call, and the wait it yields in.
 "use strict";
 
-// KeyboardEvent.code to the USB HID usage ids that SDL's scan codes are.
-const SCAN_CODES = (() => {
-  const codes = {};
-  for (let i = 0; i < 26; ++i) codes["Key" + String.fromCharCode(65 + i)] = 4 + i;
-  for (let i = 1; i <= 9; ++i) codes["Digit" + i] = 29 + i;
-  codes.Digit0 = 39;
-  for (let i = 1; i <= 9; ++i) codes["Numpad" + i] = 88 + i;
-  codes.Numpad0 = 98;
-  const named = [
-    ["Enter", 40], ["Escape", 41], ["Backspace", 42], ["Tab", 43], ["Space", 44], ["Minus", 45],
-    ["Equal", 46], ["BracketLeft", 47], ["BracketRight", 48], ["Backslash", 49],
-    ["Semicolon", 51], ["Quote", 52], ["Backquote", 53], ["Comma", 54], ["Period", 55],
-    ["Slash", 56], ["CapsLock", 57], ["Insert", 73], ["Home", 74], ["PageUp", 75],
-    ["Delete", 76], ["End", 77], ["PageDown", 78], ["ArrowRight", 79], ["ArrowLeft", 80],
-    ["ArrowDown", 81], ["ArrowUp", 82], ["NumLock", 83], ["NumpadDivide", 84],
-    ["NumpadMultiply", 85], ["NumpadSubtract", 86], ["NumpadAdd", 87], ["NumpadEnter", 88],
-    ["NumpadDecimal", 99], ["IntlBackslash", 100],
-  ];
-  for (const [name, code] of named) codes[name] = code;
-  return codes;
-})();
-const KMOD_LSHIFT = 0x0001, KMOD_NUM = 0x1000, KMOD_MODE = 0x4000;
+// The modifier bits of a key event, as host/keys.h numbers them.
+const MOD_SHIFT = 1, MOD_ALTGR = 8, MOD_NUM_LOCK = 16;
+// The KeyboardEvent.code of every key of the PC keyboard, as the module
+// hands them over when it starts (host/keys.cpp holds the table).
+let pcKeys = new Set();
 
 const canvas = document.getElementById("screen");
 const context = canvas.getContext("2d", { alpha: false });
@@ -40,9 +23,11 @@ const queue = [];
 let wake = null;
 let wakeTimer = 0;
 
-function push(type, a = 0, b = 0, c = 0, d = 0) {
+// An event: its type and up to three numbers (web.h names them), and a
+// key's KeyboardEvent.code.
+function push(type, a = 0, b = 0, c = 0, code = "") {
   if (state.status !== null) return;
-  queue.push([type, a, b, c, d]);
+  queue.push({ fields: [type, a, b, c], code });
   if (wake) {
     clearTimeout(wakeTimer);
     const resolve = wake;
@@ -55,11 +40,17 @@ let image = null;
 
 const web = {
   state,
-  nextEvent(heap32, index) {
+  nextEvent(heap32, index, heap8, code, codeSize) {
     const e = queue.shift();
     if (!e) return 0;
-    heap32.set(e, index);
+    heap32.set(e.fields, index);
+    const length = Math.min(e.code.length, codeSize - 1);
+    for (let i = 0; i < length; ++i) heap8[code + i] = e.code.charCodeAt(i) & 0x7f;
+    heap8[code + length] = 0;
     return 1;
+  },
+  keyCodes(codes) {
+    pcKeys = new Set(codes.split(" "));
   },
   wait(ms) {
     if (!state.ready) {
@@ -131,16 +122,15 @@ window.addEventListener("keydown", (e) => {
   // report as Ctrl with Alt) types characters.
   const altGr = e.getModifierState("AltGraph");
   if (e.metaKey || (!altGr && (e.ctrlKey || e.altKey))) return;
-  const scan = SCAN_CODES[e.code];
-  if (scan === undefined) return;
-  e.preventDefault();
-  let mods = e.shiftKey ? KMOD_LSHIFT : 0;
-  if (e.getModifierState("NumLock")) mods |= KMOD_NUM;
-  if (altGr) mods |= KMOD_MODE;
+  if (/^F[0-9]+$/.test(e.code)) return;
+  if (pcKeys.has(e.code)) e.preventDefault();
+  let mods = e.shiftKey ? MOD_SHIFT : 0;
+  if (e.getModifierState("NumLock")) mods |= MOD_NUM_LOCK;
+  if (altGr) mods |= MOD_ALTGR;
   const chars = [...e.key];
   const typed = chars.length === 1 ? chars[0].codePointAt(0) : 0;
   const letter = /^[a-z]$/i.test(e.key) ? e.key.toLowerCase().charCodeAt(0) : 0;
-  push(1, scan, letter, mods, typed);
+  push(1, letter, mods, typed, e.code);
 });
 
 // ---- the on-screen keys ------------------------------------------------------

@@ -18,20 +18,29 @@ namespace web {
 // One input event of the page, queued until the program's next input call.
 enum class EventType : int32_t {
     none = 0,
-    key = 1,     // a: SDL scan code, b: SDL key code, c: SDL key modifiers, d: code point or 0
-    pointer = 2, // a, b: the picture's pixel under the host pointer (clamped onto it)
-    button = 3,  // a: the driver's button bit, b: 1 down, 0 up
-    motion = 4,  // a, b: mickeys of a locked pointer
+    key = 1,     // a key went down
+    pointer = 2, // the host pointer is over the picture's pixel (x, y), clamped onto it
+    button = 3,  // a button went down or up
+    motion = 4,  // a locked pointer moved by (x, y) mickeys
     release = 5, // the pointer lock ended: every button goes up
 };
 
 struct Event {
     EventType type = EventType::none;
-    int32_t a = 0, b = 0, c = 0, d = 0;
+    int32_t x = 0, y = 0; // pointer: the pixel; motion: the mickeys
+    uint16_t button = 0;  // button: the driver's button bit (1, 2 or 4)
+    bool down = false;    // button: pressed
+    char code[24] = {};   // key: its KeyboardEvent.code
+    char letter = 0;      // key: the lower-case letter the layout puts on it, or 0
+    uint8_t mods = 0;     // key: host::KeyMod bits
+    uint32_t typed = 0;   // key: the character it types (a code point), or 0
 };
 
 // False when the queue is empty.
 bool next_event(Event* event);
+// Tells the page which KeyboardEvent.code values are keys of the PC
+// keyboard, whose default action the page then prevents.
+void announce_keys();
 // Copies `count` rows from `first` on of the frame to the canvas, whose
 // backing store takes the frame's size.
 void present_rows(const host::Frame& frame, int first, int count, bool graphics);

@@ -112,5 +112,6 @@ int main() {
     machine.near_heap.reset(platform::kDefaultNearHeap);
     machine.far_heap.reset(platform::kDefaultFarHeap);
     platform::attach(machine);
+    web::announce_keys();
     vellumark_main();
 }

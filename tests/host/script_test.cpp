@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/keys.h"
 #include "host/script.h"
 
 namespace {
@@ -169,7 +170,7 @@ TEST(ScriptKeys, CharactersGiveTheKeyWordsOfAUsKeyboard) {
     }
     EXPECT_EQ(host::char_key_word('\t'), 0);
     EXPECT_EQ(host::char_key_word('\x7F'), 0);
-    EXPECT_EQ(host::key_word("nosuchkey"), 0);
+    EXPECT_EQ(host::named_key_word("nosuchkey"), 0);
 }
 
 } // namespace
