@@ -1,7 +1,7 @@
 // Keys, text, mouse motion and buttons into the model; capture and release.
 #include "host/window_events.h"
 
-#include "pointer/pointer.h"
+#include "host/program_pointer.h"
 
 #include <SDL.h>
 
@@ -234,15 +234,9 @@ bool Events::follow_host_pointer(int x, int y) {
 }
 
 void Events::feed_pointer(platform::Machine& m) const {
-    // The program's pointer takes the motion counters as a move from where
-    // it is: they hold exactly the way to the host pointer's pixel, whatever
-    // the program did with the motion before. Only the editor's screen has
-    // that pointer.
-    if (mode_ != MouseMode::seamless || !host_pixel_known_ ||
-        m.vga.display != platform::Display::graphics || pointer_state.width == 0)
-        return;
-    m.mouse.motion_x = static_cast<int16_t>(host_pixel_x_ - pointer_state.pos_x);
-    m.mouse.motion_y = static_cast<int16_t>(host_pixel_y_ - pointer_state.pos_y);
+    // Only the editor's screen has the program's pointer.
+    if (mode_ != MouseMode::seamless || !host_pixel_known_) return;
+    steer_program_pointer(m, host_pixel_x_, host_pixel_y_);
 }
 
 bool Events::button(platform::Machine& m, const SDL_MouseButtonEvent& e) {
@@ -326,9 +320,9 @@ void Events::capture(platform::Machine& m, bool on) {
         m.mouse.buttons = 0;
         swallowed_ = late_release_ = 0;
         // The host pointer comes back where the program's pointer is.
-        if (m.vga.display == platform::Display::graphics && pointer_state.width != 0) {
+        if (const ProgramPointer p = program_pointer(m); p.placed) {
             int x, y;
-            mickeys_.window_point(pointer_state.pos_x, pointer_state.pos_y, &x, &y);
+            mickeys_.window_point(p.x, p.y, &x, &y);
             SDL_WarpMouseInWindow(window_, x, y);
         }
     }

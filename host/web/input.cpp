@@ -3,8 +3,8 @@
 // picture pixel as the motion that brings the program's pointer there, a
 // locked pointer's mickeys, and the buttons.
 #include "host/keys.h"
+#include "host/program_pointer.h"
 #include "host/web/web.h"
-#include "pointer/pointer.h"
 
 namespace web {
 
@@ -123,9 +123,7 @@ bool Input::pass(platform::Machine& m) {
 // then, dropping what was counted; so the motion given is always the
 // difference between the host pointer's pixel and the program's pointer.
 void Input::follow_host_pointer(platform::Machine& m) const {
-    if (!has_target_ || m.vga.display != platform::Display::graphics) return;
-    m.mouse.motion_x = static_cast<int16_t>(target_x_ - pointer_state.pos_x);
-    m.mouse.motion_y = static_cast<int16_t>(target_y_ - pointer_state.pos_y);
+    if (has_target_) host::steer_program_pointer(m, target_x_, target_y_);
 }
 
 } // namespace web
