@@ -14,9 +14,9 @@
 
 #include "app/app.h"
 #include "host/host.h"
+#include "host/screen_watch.h"
 #include "host/window.h"
 #include "host/window_events.h"
-#include "host/window_look.h"
 #include "host/window_pacing.h"
 #include "host/window_present.h"
 #include "host/window_setup.h"
@@ -58,16 +58,16 @@ class WindowHost final : public platform::Host {
 
     void input(platform::Machine& m, platform::InputCall call) override {
         events_.program_called(call);
-        bool news = pump(m);
+        bool reached_model = pump(m);
         const Clock::time_point now = Clock::now();
         if (events_.late_releases(m, now)) {
             pacer_.input_arrived(now);
-            news = true;
+            reached_model = true;
         }
-        const Clock::time_point due = look_due_at(m, now);
-        const bool presented = look(m, now, due);
+        const Clock::time_point due = next_timed_change(m, now);
+        const bool presented = present_changes(m, now, due);
         const bool key_wait = call == platform::InputCall::key_wait && m.keyboard.empty();
-        const Wait wait = pacer_.wait(now, news, presented, key_wait, due);
+        const Wait wait = pacer_.wait(now, reached_model, presented, key_wait, due);
         if (wait.idle)
             sleep_for_event(m, wait.ms);
         else if (wait.ms > 0)
@@ -132,7 +132,7 @@ class WindowHost final : public platform::Host {
         if (!ended_) {
             const Request request = events_.handle(m, e);
             if (request == Request::input && e.type == SDL_MOUSEMOTION)
-                times_.motion_taken(Clock::now(), e.motion.x, e.motion.y);
+                times_.motion_arrived(Clock::now(), e.motion.x, e.motion.y);
             return act(m, request);
         }
         const Request request = events_.handle_after_end(m, e);
@@ -150,11 +150,11 @@ class WindowHost final : public platform::Host {
             SDL_PumpEvents();
             last_pump_ = quiet_since_ = now;
         }
-        bool news = false;
+        bool reached_model = false;
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            news |= handle(m, e);
-        return news;
+            reached_model |= handle(m, e);
+        return reached_model;
     }
 
     // Waits up to `ms` for an event and handles it with the rest queued.
@@ -189,8 +189,8 @@ class WindowHost final : public platform::Host {
         const bool got = SDL_WaitEventTimeout(&e, ms) != 0;
         last_pump_ = quiet_since_ = Clock::now();
         if (!got) return false;
-        const bool news = handle(m, e);
-        return pump(m) || news;
+        const bool reached_model = handle(m, e);
+        return pump(m) || reached_model;
     }
 
     // Carries out what an event asks of the front end; true for input.
@@ -203,9 +203,9 @@ class WindowHost final : public platform::Host {
             // Closing the window switches the machine off: the run ends at once.
             end(&m, 0, Ending::power_off);
         case Request::screenshot:
-            title_.notify(save_screenshot(m, blink_phases(Clock::now()), presenter_.aspect(),
-                                          kScreenshotFolder),
-                          Clock::now());
+            title_.notify(
+                save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), kScreenshotFolder),
+                Clock::now());
             break;
         case Request::fullscreen:
             presenter_.toggle_fullscreen();
@@ -238,21 +238,23 @@ class WindowHost final : public platform::Host {
         redraw_ = true;
     }
 
-    // When a look is due whatever the program does: a blink phase that
-    // shows changes, the title's notice ends, a short click is released.
-    Clock::time_point look_due_at(const platform::Machine& m, Clock::time_point now) const {
+    // The next moment the window must check the screen whatever the program
+    // does: the cursor or the blinking characters turn on or off, the title's notice ends, a short
+    // click is released.
+    Clock::time_point next_timed_change(const platform::Machine& m, Clock::time_point now) const {
         const Blinking b = blinking(m);
         return std::min({next_blink_change(now, b.cursor, b.characters), title_.next_change(now),
                          events_.next_late_release(m)});
     }
 
-    // Presents the display when a look is due and it changed; true if it did.
-    bool look(platform::Machine& m, Clock::time_point now, Clock::time_point due) {
-        if (!pacer_.look_due(now, redraw_, due)) return false;
+    // Presents the rows of the display that changed, when the pacer says
+    // it is time to check; true if it presented.
+    bool present_changes(platform::Machine& m, Clock::time_point now, Clock::time_point due) {
+        if (!pacer_.check_due(now, redraw_, due)) return false;
         title_.update(now);
-        const TextLook look = visible_look(m, blink_phases(now));
+        const TextLook look = visible_look(m, blink_at(now));
         platform::DirtyRows rows;
-        const Change change = watch_.take(m, look, &rows);
+        const Change change = watch_.take_changes(m, look, &rows);
         if (change != Change::none) {
             const Clock::time_point start = Clock::now();
             presenter_.present(m, look, rows);

@@ -85,24 +85,24 @@ void Events::attach(SDL_Window* window, MouseMode mode, Title* title) {
 
 Request Events::handle(platform::Machine& m, const SDL_Event& e) {
     Request request = Request::none;
-    bool news = false;
+    bool reached_model = false;
     switch (e.type) {
     case SDL_QUIT:
         return Request::power_off;
     case SDL_WINDOWEVENT:
         return window_event(m, e.window);
     case SDL_KEYDOWN:
-        news = key_down(m, e.key, &request);
+        reached_model = key_down(m, e.key, &request);
         break;
     case SDL_TEXTINPUT:
-        news = text(m, e.text.text);
+        reached_model = text(m, e.text.text);
         break;
     case SDL_MOUSEMOTION:
-        news = motion(m, e.motion);
+        reached_model = motion(m, e.motion);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        news = button(m, e.button);
+        reached_model = button(m, e.button);
         break;
     case SDL_RENDER_TARGETS_RESET:
         return Request::redraw;
@@ -111,7 +111,7 @@ Request Events::handle(platform::Machine& m, const SDL_Event& e) {
     default:
         break;
     }
-    return news ? Request::input : request;
+    return reached_model ? Request::input : request;
 }
 
 Request Events::handle_after_end(platform::Machine& m, const SDL_Event& e) {
@@ -171,7 +171,7 @@ bool Events::key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request*
     const bool ctrl = (mods & KMOD_CTRL) != 0;
     const bool first = k.repeat == 0;
     text_scan_ = -1;
-    key_taken_ = true; // a character this key types is not the program's
+    key_gave_word_ = true; // a character this key types is not the program's
     // The front end's own keys.
     if (ctrl && sc == SDL_SCANCODE_F10) {
         if (first && captured_) capture(m, false);
@@ -184,7 +184,7 @@ bool Events::key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request*
     }
     const KeyDown down = map_key_down(sc, k.keysym.sym, mods);
     if (down.awaits_text) {
-        key_taken_ = false;
+        key_gave_word_ = false;
         text_scan_ = down.word >> 8;
         return false;
     }
@@ -194,22 +194,22 @@ bool Events::key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request*
 }
 
 bool Events::text(platform::Machine& m, const char* utf8) {
-    if (key_taken_) {
-        key_taken_ = false;
+    if (key_gave_word_) {
+        key_gave_word_ = false;
         return false;
     }
     // Text that no key preceded (an input method) gets the US keys' codes.
     uint8_t scan = text_scan_ >= 0 ? static_cast<uint8_t>(text_scan_) : 0;
     text_scan_ = -1;
-    bool news = false;
+    bool reached_model = false;
     for (uint32_t cp : code_points(utf8)) {
         const uint16_t w = typed_key_word(cp, scan);
         scan = 0;
         if (w == 0) continue;
         m.keyboard.store(w);
-        news = true;
+        reached_model = true;
     }
-    return news;
+    return reached_model;
 }
 
 bool Events::motion(platform::Machine& m, const SDL_MouseMotionEvent& e) {
@@ -291,14 +291,14 @@ bool Events::releasable(const platform::Machine& m, uint16_t bit, Clock::time_po
 }
 
 bool Events::late_releases(platform::Machine& m, Clock::time_point now) {
-    bool news = false;
+    bool reached_model = false;
     for (uint16_t bit = 1; bit <= 4; bit <<= 1)
         if ((late_release_ & bit) && releasable(m, bit, now)) {
             late_release_ &= static_cast<uint16_t>(~bit);
             m.mouse.buttons &= static_cast<uint16_t>(~bit);
-            news = true;
+            reached_model = true;
         }
-    return news;
+    return reached_model;
 }
 
 Clock::time_point Events::next_late_release(const platform::Machine& m) const {

@@ -80,10 +80,10 @@ class Events {
     struct Calls {
         uint64_t keyboard = 0, mouse = 0;
     };
-    Calls calls_;             // the program's input calls so far
-    Calls calls_at_press_[3]; // and at each button's press
-    int text_scan_ = -1;      // the scan code for the character the last key types
-    bool key_taken_ = false;  // the last key gave its word: drop its text
+    Calls calls_;                // the program's input calls so far
+    Calls calls_at_press_[3];    // and at each button's press
+    int text_scan_ = -1;         // the scan code for the character the last key types
+    bool key_gave_word_ = false; // the last key gave its word: drop its text
 };
 
 } // namespace host

@@ -1,10 +1,10 @@
-// The model's clocks and the spacing of the window's looks.
+// The model's clocks and the spacing of the window's checks of the screen.
 #include "host/window_pacing.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "host/window_look.h"
+#include "host/screen_watch.h"
 
 namespace host {
 
@@ -32,8 +32,8 @@ bool retrace_now() {
     return std::fmod(t, kFrameSeconds) < kRetraceSeconds;
 }
 
-TextLook blink_phases(Clock::time_point now) {
-    return blink_phases_at(since_power_on_ms(now));
+TextLook blink_at(Clock::time_point now) {
+    return blink_at_ms(since_power_on_ms(now));
 }
 
 Clock::time_point next_blink_change(Clock::time_point now, bool cursor, bool characters) {
@@ -51,51 +51,51 @@ void Pacer::set_refresh(Clock::duration refresh) {
 }
 
 void Pacer::input_arrived(Clock::time_point now) {
-    looks_after_input_ = kLooksAfterInput;
+    checks_after_input_ = kChecksAfterInput;
     last_activity_ = now;
 }
 
-Clock::time_point Pacer::scheduled_look(Clock::time_point now) const {
-    const Clock::duration every = idle(now) ? Clock::duration(kIdleLookEvery) : refresh_;
-    return std::min(last_look_ + every, look_at_);
+Clock::time_point Pacer::scheduled_check(Clock::time_point now) const {
+    const Clock::duration every = idle(now) ? Clock::duration(kIdleCheckEvery) : refresh_;
+    return std::min(last_check_ + every, check_at_);
 }
 
-bool Pacer::look_due(Clock::time_point now, bool redraw, Clock::time_point due) {
+bool Pacer::check_due(Clock::time_point now, bool redraw, Clock::time_point due) {
     const Clock::time_point earliest = last_present_ + present_gap_;
-    const bool soon = looks_after_input_ > 0 || redraw;
+    const bool soon = checks_after_input_ > 0 || redraw;
     if (soon && now < earliest) {
-        // Presents a gap apart: look again as soon as one may be made.
-        look_at_ = std::min(look_at_, earliest);
-        looks_after_input_ = 0;
+        // Presents a gap apart: check again as soon as one may be made.
+        check_at_ = std::min(check_at_, earliest);
+        checks_after_input_ = 0;
     }
-    const bool scheduled = now >= scheduled_look(now) || now >= due;
+    const bool scheduled = now >= scheduled_check(now) || now >= due;
     if (!scheduled && !(soon && now >= earliest)) return false;
-    if (looks_after_input_ > 0) --looks_after_input_;
+    if (checks_after_input_ > 0) --checks_after_input_;
     if (scheduled) {
-        last_look_ = now;
-        look_at_ = Clock::time_point::max();
+        last_check_ = now;
+        check_at_ = Clock::time_point::max();
     }
     return true;
 }
 
 void Pacer::presented(Clock::time_point now, bool content) {
-    last_present_ = last_look_ = now;
-    look_at_ = Clock::time_point::max();
+    last_present_ = last_check_ = now;
+    check_at_ = Clock::time_point::max();
     if (content) last_activity_ = now;
 }
 
-Wait Pacer::wait(Clock::time_point now, bool news, bool presented, bool key_wait,
+Wait Pacer::wait(Clock::time_point now, bool reached_model, bool presented, bool key_wait,
                  Clock::time_point due) const {
-    if (news || presented || looks_after_input_ > 0) return {};
-    const Clock::time_point until = std::min(scheduled_look(now), due);
+    if (reached_model || presented || checks_after_input_ > 0) return {};
+    const Clock::time_point until = std::min(scheduled_check(now), due);
     if (now >= until) return {};
     const bool idle_now = idle(now);
     // Nothing new and nothing to show: a running program gets the rest of
     // the millisecond; one that waits for a key, or an idle one, sleeps
-    // until the next look.
+    // until the next check.
     if (!key_wait && !idle_now) return {kPollWaitMs, false};
     const auto ms = std::chrono::ceil<milliseconds>(until - now).count();
-    return {static_cast<int>(std::min<int64_t>(ms, kIdleLookEvery.count())), idle_now};
+    return {static_cast<int>(std::min<int64_t>(ms, kIdleCheckEvery.count())), idle_now};
 }
 
 } // namespace host

@@ -20,14 +20,14 @@ void InputTimes::open_from_environment() {
     if (!file_) std::fprintf(stderr, "vellumark: cannot write the input times to %s\n", path);
 }
 
-void InputTimes::motion_taken(Clock::time_point now, int x, int y) {
-    if (file_) taken_ = {nanoseconds(now), x, y};
+void InputTimes::motion_arrived(Clock::time_point now, int x, int y) {
+    if (file_) arrived_ = {nanoseconds(now), x, y};
 }
 
 void InputTimes::mouse_read() {
-    if (taken_.ns < 0) return;
-    read_ = taken_;
-    taken_.ns = -1;
+    if (arrived_.ns < 0) return;
+    read_ = arrived_;
+    arrived_.ns = -1;
 }
 
 void InputTimes::presented(Clock::time_point start, Clock::time_point done) {

@@ -19,8 +19,8 @@ class InputTimes {
   public:
     void open_from_environment();
     // A motion event at window position (x, y) reached the model.
-    void motion_taken(Clock::time_point now, int x, int y);
-    // The program read the mouse: the motions taken so far are its.
+    void motion_arrived(Clock::time_point now, int x, int y);
+    // The program read the mouse: the motions that arrived so far are its.
     void mouse_read();
     // A present of changed content, started at `start`, is done at `done`.
     void presented(Clock::time_point start, Clock::time_point done);
@@ -31,7 +31,7 @@ class InputTimes {
         int x = 0, y = 0;
     };
     std::FILE* file_ = nullptr;
-    Stamp taken_, read_;
+    Stamp arrived_, read_;
 };
 
 } // namespace host

@@ -25,11 +25,11 @@ int bit_index(uint16_t bit) {
 } // namespace
 
 bool Input::take_events(platform::Machine& m, bool polling) {
-    bool news = false;
+    bool reached_model = false;
     if (has_held_) {
         if (!settled(m, polling)) return false;
         has_held_ = false;
-        news |= apply(m, held_);
+        reached_model |= apply(m, held_);
     }
     Event e;
     while (next_event(&e)) {
@@ -38,9 +38,9 @@ bool Input::take_events(platform::Machine& m, bool polling) {
             has_held_ = true;
             break;
         }
-        news |= apply(m, e);
+        reached_model |= apply(m, e);
     }
-    return news;
+    return reached_model;
 }
 
 bool Input::settled(const platform::Machine& m, bool polling) const {
@@ -67,10 +67,10 @@ bool Input::apply(platform::Machine& m, const Event& e) {
         m.mouse.move(e.x, e.y);
         return true;
     case EventType::release: {
-        const bool news = m.mouse.buttons != 0;
+        const bool reached_model = m.mouse.buttons != 0;
         m.mouse.buttons = 0;
         late_release_ = 0;
-        return news;
+        return reached_model;
     }
     case EventType::none:
         break;
@@ -108,15 +108,15 @@ bool Input::button(platform::Machine& m, uint16_t bit, bool down) {
 
 bool Input::pass(platform::Machine& m) {
     ++passes_;
-    bool news = false;
+    bool reached_model = false;
     for (uint16_t bit = 1; bit <= 4; bit <<= 1)
         if ((late_release_ & bit) &&
             passes_ - pressed_at_[bit_index(bit)] >= kShortestClickPasses) {
             late_release_ &= static_cast<uint16_t>(~bit);
             m.mouse.buttons &= static_cast<uint16_t>(~bit);
-            news = true;
+            reached_model = true;
         }
-    return news;
+    return reached_model;
 }
 
 // The program reads relative motion and places its pointer anew now and

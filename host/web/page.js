@@ -98,7 +98,7 @@ const web = {
 
 // Sharp pixels when the picture is shown at its size or larger, smooth ones
 // when the page has less room than that. The picture's width on the page
-// comes from the resize observer, so that no look at it forces a layout.
+// comes from the resize observer, so that no reading of it forces a layout.
 let shownWidth = 0;
 function markShrunk() {
   canvas.classList.toggle("shrunk", shownWidth * devicePixelRatio < canvas.width);

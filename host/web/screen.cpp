@@ -11,22 +11,22 @@ bool graphics(const platform::Machine& m) {
 }
 
 host::TextLook look_at(const platform::Machine& m, double now) {
-    return host::visible_look(m, host::blink_phases_at(static_cast<long long>(now)));
+    return host::visible_look(m, host::blink_at_ms(static_cast<long long>(now)));
 }
 
 } // namespace
 
 double Screen::until_blink(const platform::Machine& m, double now) const {
-    // One past the turn, so that the look after the wait sees the new phase.
+    // One past the turn, so that the check after the wait sees it.
     const long long until =
         host::until_blink_change(static_cast<long long>(now), host::blinking(m));
     return until < 0 ? -1 : static_cast<double>(until) + 1;
 }
 
-bool Screen::look(platform::Machine& m, double now) {
+bool Screen::present_changes(platform::Machine& m, double now) {
     const host::TextLook look = look_at(m, now);
     platform::DirtyRows rows;
-    if (watch_.take(m, look, &rows) == host::Change::none) return false;
+    if (watch_.take_changes(m, look, &rows) == host::Change::none) return false;
     present(m, look, rows);
     return true;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/window_look.h"
+#include "host/screen_watch.h"
 #include "platform/model/machine.h"
 
 namespace web {
@@ -57,15 +57,16 @@ double now_ms();
 
 // ---- the screen --------------------------------------------------------------
 
-// Looks at the display and presents the rows that changed since the last
-// present: the rows the model marked, and those where a blink phase that
-// shows has turned (the window's watch over the screen).
+// Presents the rows of the display that changed since the last present:
+// the rows the model marked, and those where blinking that shows has
+// turned (host/screen_watch.h, as in the window).
 class Screen {
   public:
     // True when it presented.
-    bool look(platform::Machine& m, double now);
-    // Milliseconds until the next blink phase that shows, or a negative
-    // number when nothing on the screen changes by itself.
+    bool present_changes(platform::Machine& m, double now);
+    // Milliseconds until the cursor or the blinking characters next turn on
+    // or off, or a negative number when nothing on the screen changes by
+    // itself.
     double until_blink(const platform::Machine& m, double now) const;
     // The whole frame as the ended program left it.
     void present_final(platform::Machine& m);

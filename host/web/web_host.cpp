@@ -10,9 +10,9 @@ namespace web {
 
 namespace {
 
-// After input, the next few passes look for its effect on the screen
+// After input, the next few passes check the screen for its effect
 // before the front end waits again.
-constexpr int kLooksAfterInput = 4;
+constexpr int kChecksAfterInput = 4;
 // Waits while the user is busy, and once nothing came for a while.
 constexpr double kBusyWaitMs = 50;
 constexpr double kRestingWaitMs = 1000;
@@ -40,26 +40,26 @@ class WebHost final : public platform::Host {
   public:
     void input(platform::Machine& m, platform::InputCall call) override {
         using platform::InputCall;
-        bool news = false;
+        bool reached_model = false;
         if (call == InputCall::key_status) {
             count_pass(static_cast<double>(++passes_));
-            if (looks_left_ > 0) --looks_left_;
-            if (input_.pass(m)) news = noted();
+            if (checks_left_ > 0) --checks_left_;
+            if (input_.pass(m)) reached_model = noted();
         }
-        news |= take_events(m, call);
+        reached_model |= take_events(m, call);
         if (call == InputCall::mouse) {
             input_.follow_host_pointer(m);
             return;
         }
         if (call == InputCall::key_read) return;
         const double now = now_ms();
-        const bool presented = screen_.look(m, now);
+        const bool presented = screen_.present_changes(m, now);
         if (call == InputCall::key_wait && m.keyboard.empty()) {
             // The program waits for a key: until an event or the next blink.
             wait(m, call, screen_.until_blink(m, now));
             return;
         }
-        if (!news && !presented && looks_left_ == 0 && !input_.holding())
+        if (!reached_model && !presented && checks_left_ == 0 && !input_.holding())
             wait(m, call, idle_wait(m, now));
     }
 
@@ -76,9 +76,10 @@ class WebHost final : public platform::Host {
         return input_.take_events(m, call != platform::InputCall::key_wait) && noted();
     }
 
-    // Input reached the model: look for its effect before waiting again.
+    // Input reached the model: check the screen for its effect before waiting
+    // again.
     bool noted() {
-        looks_left_ = kLooksAfterInput;
+        checks_left_ = kChecksAfterInput;
         last_input_ = now_ms();
         return true;
     }
@@ -98,7 +99,7 @@ class WebHost final : public platform::Host {
     Screen screen_;
     Input input_;
     uint64_t passes_ = 0;
-    int looks_left_ = 0;
+    int checks_left_ = 0;
     double last_input_ = -1e9;
 };
 

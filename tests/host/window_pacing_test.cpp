@@ -22,11 +22,11 @@ struct Paced {
     bool looked = false; // the last call looked at the screen
     Paced() {
         pacer.input_arrived(start);
-        EXPECT_TRUE(pacer.look_due(start, true, kNever));
+        EXPECT_TRUE(pacer.check_due(start, true, kNever));
         pacer.presented(start, true);
         // The program's next call comes within the refresh: the looks
         // brought forward by the input wait for the next refresh.
-        EXPECT_FALSE(pacer.look_due(start, false, kNever));
+        EXPECT_FALSE(pacer.check_due(start, false, kNever));
     }
     Clock::time_point at(int ms) const { return start + milliseconds(ms); }
     // A call at `ms` that looks if a look is due (and presents when the
@@ -34,7 +34,7 @@ struct Paced {
     host::Wait call(int ms, Shown shown = Shown::same, Clock::time_point due = kNever,
                     bool key_wait = false) {
         const Clock::time_point now = at(ms);
-        looked = pacer.look_due(now, false, due);
+        looked = pacer.check_due(now, false, due);
         const bool presents = looked && shown != Shown::same;
         if (presents) pacer.presented(now, shown == Shown::content);
         return pacer.wait(now, false, presents, key_wait, due);
@@ -153,12 +153,12 @@ TEST(WindowPacing, BlinkChangesAreDueExactlyWhenAPhaseThatShowsTurns) {
         const Clock::time_point at = host::next_blink_change(now, c.cursor, c.characters);
         ASSERT_GT(at, now);
         EXPECT_LE(at - now, c.longest);
-        const host::TextLook before = host::blink_phases(at - std::chrono::microseconds(1));
-        const host::TextLook after = host::blink_phases(at);
+        const host::TextLook before = host::blink_at(at - std::chrono::microseconds(1));
+        const host::TextLook after = host::blink_at(at);
         EXPECT_TRUE((c.cursor && before.cursor_on != after.cursor_on) ||
                     (c.characters && before.blink_on != after.blink_on));
         // Nothing that shows turns before then.
-        const host::TextLook first = host::blink_phases(now);
+        const host::TextLook first = host::blink_at(now);
         if (c.cursor) {
             EXPECT_EQ(first.cursor_on, before.cursor_on);
         }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/window_look.h"
+#include "host/screen_watch.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ struct TextScreen : testing::Test {
     host::ScreenWatch watch;
     Look take(bool cursor_on, bool blink_on = true) {
         platform::DirtyRows rows;
-        const Change change = watch.take(machine, host::TextLook{9, blink_on, cursor_on}, &rows);
+        const Change change =
+            watch.take_changes(machine, host::TextLook{9, blink_on, cursor_on}, &rows);
         return {change, runs(rows)};
     }
     void SetUp() override {
@@ -49,7 +50,7 @@ TEST_F(TextScreen, NothingNewMarksNothing) {
 
 TEST_F(TextScreen, TheCursorsPhaseMarksItsRowOnly) {
     const Look l = take(false);
-    EXPECT_EQ(l.change, Change::phases);
+    EXPECT_EQ(l.change, Change::blink);
     EXPECT_EQ(l.rows, "32-47");
 }
 
@@ -64,7 +65,7 @@ TEST_F(TextScreen, AMovedCursorMarksWhereItWasAndWhereItIs) {
 
 TEST_F(TextScreen, TheCharactersPhaseMarksEveryRow) {
     const Look l = take(true, false);
-    EXPECT_EQ(l.change, Change::phases);
+    EXPECT_EQ(l.change, Change::blink);
     EXPECT_EQ(l.rows, "0-511");
 }
 

@@ -1,5 +1,6 @@
-// The blink phases that show and the screen's changes since the last present.
-#include "host/window_look.h"
+// Which blinking shows, and the rows of the screen that changed since the
+// last present.
+#include "host/screen_watch.h"
 
 namespace host {
 
@@ -23,7 +24,7 @@ constexpr long long kCharacterHalfMs = 533;
 
 } // namespace
 
-TextLook blink_phases_at(long long ms) {
+TextLook blink_at_ms(long long ms) {
     return TextLook{9, (ms / kCharacterHalfMs) % 2 == 0, (ms / kCursorHalfMs) % 2 == 0};
 }
 
@@ -57,7 +58,8 @@ void mark_cursor_row(platform::DirtyRows* rows, uint16_t cursor) {
 
 } // namespace
 
-Change ScreenWatch::take(platform::Machine& m, const TextLook& look, platform::DirtyRows* rows) {
+Change ScreenWatch::take_changes(platform::Machine& m, const TextLook& look,
+                                 platform::DirtyRows* rows) {
     *rows = platform::take_dirty_rows(m);
     Change change = rows->any() ? Change::content : Change::none;
     if (m.vga.display == platform::Display::text) {
@@ -69,11 +71,11 @@ Change ScreenWatch::take(platform::Machine& m, const TextLook& look, platform::D
             change = Change::content;
         } else if (look.cursor_on != cursor_on_) {
             mark_cursor_row(rows, cursor);
-            if (change == Change::none) change = Change::phases;
+            if (change == Change::none) change = Change::blink;
         }
         if (look.blink_on != blink_on_) {
             rows->mark_all();
-            if (change == Change::none) change = Change::phases;
+            if (change == Change::none) change = Change::blink;
         }
         page_ = page;
         cursor_ = cursor;
