@@ -1,6 +1,6 @@
-// The window's pacing: when it looks at the screen, how long a poll of the
+// The window's pacing: when it checks the screen, how long a poll of the
 // program waits, and when the window falls idle and sleeps until the next
-// due look.
+// check that is due.
 #include <gtest/gtest.h>
 
 #include "host/window_pacing.h"
@@ -19,23 +19,23 @@ enum class Shown { same, blink, content };
 struct Paced {
     host::Pacer pacer;
     Clock::time_point start = Clock::now();
-    bool looked = false; // the last call looked at the screen
+    bool checked = false; // the last call checked at the screen
     Paced() {
         pacer.input_arrived(start);
         EXPECT_TRUE(pacer.check_due(start, true, kNever));
         pacer.presented(start, true);
-        // The program's next call comes within the refresh: the looks
+        // The program's next call comes within the refresh: the checks
         // brought forward by the input wait for the next refresh.
         EXPECT_FALSE(pacer.check_due(start, false, kNever));
     }
     Clock::time_point at(int ms) const { return start + milliseconds(ms); }
-    // A call at `ms` that looks if a look is due (and presents when the
+    // A call at `ms` that checks the screen if a check is due (and presents when the
     // screen shows something new), then asks how long to wait.
     host::Wait call(int ms, Shown shown = Shown::same, Clock::time_point due = kNever,
                     bool key_wait = false) {
         const Clock::time_point now = at(ms);
-        looked = pacer.check_due(now, false, due);
-        const bool presents = looked && shown != Shown::same;
+        checked = pacer.check_due(now, false, due);
+        const bool presents = checked && shown != Shown::same;
         if (presents) pacer.presented(now, shown == Shown::content);
         return pacer.wait(now, false, presents, key_wait, due);
     }
@@ -45,12 +45,12 @@ TEST(WindowPacing, ARunningProgramWaitsAMillisecondAtMostUntilTheWindowFallsIdle
     Paced p;
     // Nothing new within the refresh: the poll waits one millisecond.
     host::Wait w = p.call(5);
-    EXPECT_FALSE(p.looked);
+    EXPECT_FALSE(p.checked);
     EXPECT_EQ(w.ms, 1);
     EXPECT_FALSE(w.idle);
     // A look once a refresh.
     p.call(17);
-    EXPECT_TRUE(p.looked);
+    EXPECT_TRUE(p.checked);
     // 299 ms without input or change: still awake.
     w = p.call(299);
     EXPECT_EQ(w.ms, 1);
@@ -69,21 +69,21 @@ TEST(WindowPacing, ARunningProgramWaitsAMillisecondAtMostUntilTheWindowFallsIdle
 TEST(WindowPacing, AnIdleWindowLooksOnlyWhenALookIsDue) {
     Paced p;
     p.call(400);
-    EXPECT_TRUE(p.looked); // the look that the first input brought forward
+    EXPECT_TRUE(p.checked); // the look that the first input brought forward
     p.call(420, Shown::same, p.at(600));
-    EXPECT_FALSE(p.looked);
+    EXPECT_FALSE(p.checked);
     p.call(599, Shown::same, p.at(600));
-    EXPECT_FALSE(p.looked);
-    // A present of a blink phase leaves the window idle.
+    EXPECT_FALSE(p.checked);
+    // A present of the blinking alone leaves the window idle.
     host::Wait w = p.call(600, Shown::blink, p.at(600));
-    EXPECT_TRUE(p.looked);
+    EXPECT_TRUE(p.checked);
     EXPECT_EQ(w.ms, 0); // it drew this call
     w = p.call(601, Shown::same, p.at(867));
     EXPECT_TRUE(w.idle);
     EXPECT_EQ(w.ms, 266);
     // A change of the screen's content wakes it for a while.
     p.call(867, Shown::content, p.at(867));
-    EXPECT_TRUE(p.looked);
+    EXPECT_TRUE(p.checked);
     w = p.call(868);
     EXPECT_FALSE(w.idle);
     EXPECT_EQ(w.ms, 1);
@@ -97,18 +97,18 @@ TEST(WindowPacing, InputEndsTheSleepAndIsLookedAtOnTheNextCall) {
     // The call that brought input waits no more; the next calls look.
     EXPECT_EQ(p.pacer.wait(p.at(2001), true, false, false, kNever).ms, 0);
     EXPECT_EQ(p.call(2001).ms, 0);
-    EXPECT_TRUE(p.looked);
+    EXPECT_TRUE(p.checked);
     p.call(2002, Shown::content);
-    EXPECT_TRUE(p.looked);
+    EXPECT_TRUE(p.checked);
     // Presents half a refresh (8.3 ms) apart at least, even right after
     // input; the look comes as soon as one may be made.
     p.pacer.input_arrived(p.at(2005));
     p.call(2005);
-    EXPECT_FALSE(p.looked);
+    EXPECT_FALSE(p.checked);
     p.call(2010);
-    EXPECT_FALSE(p.looked);
+    EXPECT_FALSE(p.checked);
     p.call(2011);
-    EXPECT_TRUE(p.looked);
+    EXPECT_TRUE(p.checked);
 }
 
 TEST(WindowPacing, PresentsAfterInputComeWithinARefreshOfTheMode) {
@@ -118,11 +118,11 @@ TEST(WindowPacing, PresentsAfterInputComeWithinARefreshOfTheMode) {
     p.pacer.set_refresh(std::chrono::microseconds(33333));
     p.pacer.input_arrived(p.at(1));
     p.call(1);
-    EXPECT_FALSE(p.looked);
+    EXPECT_FALSE(p.checked);
     p.call(7);
-    EXPECT_FALSE(p.looked);
+    EXPECT_FALSE(p.checked);
     p.call(8);
-    EXPECT_TRUE(p.looked);
+    EXPECT_TRUE(p.checked);
 }
 
 TEST(WindowPacing, AProgramWaitingForAKeySleepsUntilTheNextLook) {
