@@ -66,7 +66,7 @@ TEST(WindowPacing, ARunningProgramWaitsAMillisecondAtMostUntilTheWindowFallsIdle
     EXPECT_LE(w.ms, 1000);
 }
 
-TEST(WindowPacing, AnIdleWindowLooksOnlyWhenALookIsDue) {
+TEST(WindowPacing, AnIdleWindowChecksOnlyWhenACheckIsDue) {
     Paced p;
     p.call(400);
     EXPECT_TRUE(p.checked); // the look that the first input brought forward
@@ -90,7 +90,7 @@ TEST(WindowPacing, AnIdleWindowLooksOnlyWhenALookIsDue) {
     EXPECT_TRUE(p.call(1168).idle);
 }
 
-TEST(WindowPacing, InputEndsTheSleepAndIsLookedAtOnTheNextCall) {
+TEST(WindowPacing, InputEndsTheSleepAndIsCheckedOnTheNextCall) {
     Paced p;
     ASSERT_TRUE(p.call(2000).idle);
     p.pacer.input_arrived(p.at(2001));
