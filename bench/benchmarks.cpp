@@ -13,8 +13,8 @@
 #include "bench/baselines.h"
 #include "bench/program_run.h"
 #include "gfx/vorq.h"
-#include "host/host.h"
-#include "host/present.h"
+#include "host/shared/host.h"
+#include "host/shared/present.h"
 #include "pointer/pointer.h"
 #include "ui/ui.h"
 

@@ -1,5 +1,5 @@
 // vellumark: the program on the model of the PC, in a window or headless.
-#include "host/host.h"
+#include "host/shared/host.h"
 
 int main(int argc, char** argv) {
     host::Options options;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/keys.h"
+#include "host/shared/keys.h"
 #include "host/web/web.h"
 
 // clang-format off

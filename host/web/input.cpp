@@ -2,8 +2,8 @@
 // input calls: keys through the table of PC keys, the host pointer's
 // picture pixel as the motion that brings the program's pointer there, a
 // locked pointer's mickeys, and the buttons.
-#include "host/keys.h"
-#include "host/program_pointer.h"
+#include "host/shared/keys.h"
+#include "host/shared/program_pointer.h"
 #include "host/web/web.h"
 
 namespace web {

@@ -2,10 +2,10 @@
 // queued for the program's next input call, and the wait it yields in.
 "use strict";
 
-// The modifier bits of a key event, as host/keys.h numbers them.
+// The modifier bits of a key event, as host/shared/keys.h numbers them.
 const MOD_SHIFT = 1, MOD_ALTGR = 8, MOD_NUM_LOCK = 16;
 // The KeyboardEvent.code of every key of the PC keyboard, as the module
-// hands them over when it starts (host/keys.cpp holds the table).
+// hands them over when it starts (host/shared/keys.cpp holds the table).
 let pcKeys = new Set();
 
 const canvas = document.getElementById("screen");

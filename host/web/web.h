@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/host.h"
-#include "host/screen_watch.h"
+#include "host/shared/host.h"
+#include "host/shared/screen_watch.h"
 #include "platform/model/machine.h"
 
 namespace web {
@@ -59,7 +59,7 @@ double now_ms();
 
 // Presents the rows of the display that changed since the last present:
 // the rows the model marked, and those where blinking that shows has
-// turned (host/screen_watch.h, as in the window).
+// turned (host/shared/screen_watch.h, as in the window).
 class Screen {
   public:
     // True when it presented.

@@ -3,7 +3,7 @@
 // waits for the page's next input event or the next blink of the text
 // cursor, and the browser gets on with its own work meanwhile.
 #include "app/app.h"
-#include "host/cp437.h"
+#include "host/shared/cp437.h"
 #include "host/web/web.h"
 
 namespace web {

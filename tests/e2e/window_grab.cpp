@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/host.h"
+#include "host/shared/host.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

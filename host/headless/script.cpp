@@ -1,0 +1,111 @@
+// Script parsing.
+#include "host/headless/script.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "host/shared/keys.h"
+
+namespace host {
+
+namespace {
+
+// Ctrl+Break: the BIOS empties its key buffer and stores a key word of 0
+// (the buffer is empty already: each key is read before the next command).
+constexpr const char* kCtrlBreak = "ctrl+break";
+
+bool parse_int(const std::string& text, long* value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+// Whether the mouse driver's 16-bit motion counters hold `v`.
+bool motion_count(long v) {
+    return v >= -32768 && v <= 32767;
+}
+
+uint16_t mouse_button(const std::string& name) {
+    if (name == "left") return 1;
+    if (name == "right") return 2;
+    if (name == "middle") return 4;
+    return 0;
+}
+
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+} // namespace
+
+bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error) {
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        // TEXT of `type` keeps its spaces and '#'; elsewhere '#' starts a comment.
+        std::string line = trim(raw);
+        const bool is_type = line.rfind("type ", 0) == 0 || line == "type";
+        // `key #` types the character; a comment may follow after a blank.
+        const bool is_key_hash =
+            line.rfind("key #", 0) == 0 && (line.size() == 5 || line[5] == ' ' || line[5] == '\t');
+        if (!is_type) line = trim(line.substr(0, line.find('#', is_key_hash ? 5 : 0)));
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::string verb, a, b, extra;
+        words >> verb >> a >> b >> extra;
+        Command cmd{};
+        cmd.line = number;
+        auto fail = [&](const std::string& why) {
+            *error = "script line " + std::to_string(number) + ": " + why + ": " + trim(raw);
+            return false;
+        };
+        long x = 0, y = 0;
+        if (verb == "key") {
+            const uint16_t word = named_key_word(a);
+            if ((!word && a != kCtrlBreak) || !b.empty()) return fail("unknown key");
+            cmd.op = Op::key;
+            cmd.keys.push_back(word);
+        } else if (verb == "type") {
+            cmd.op = Op::type;
+            const std::string text = line.size() > 5 ? line.substr(5) : "";
+            for (char c : text) {
+                const uint16_t word = char_key_word(c);
+                if (!word) return fail("a character no key types");
+                cmd.keys.push_back(word);
+            }
+            if (cmd.keys.empty()) return fail("nothing to type");
+        } else if (verb == "move") {
+            if (!parse_int(a, &x) || !parse_int(b, &y) || !extra.empty())
+                return fail("move takes two whole numbers");
+            if (!motion_count(x) || !motion_count(y))
+                return fail("the mouse driver's counts are -32768..32767");
+            cmd.op = Op::move;
+            cmd.dx = static_cast<int>(x);
+            cmd.dy = static_cast<int>(y);
+        } else if (verb == "press" || verb == "release") {
+            cmd.op = verb == "press" ? Op::press : Op::release;
+            cmd.button = mouse_button(a);
+            if (!cmd.button || !b.empty()) return fail("the button is left, right or middle");
+        } else if (verb == "passes") {
+            if (!parse_int(a, &x) || x < 0 || !b.empty()) return fail("passes takes a count");
+            cmd.op = Op::passes;
+            cmd.count = x;
+        } else if (verb == "capture" || verb == "dump-vram" || verb == "dump-dac" ||
+                   verb == "dump-text") {
+            if (a.empty() || !b.empty()) return fail("one file name expected");
+            cmd.op = verb == "capture"     ? Op::capture
+                     : verb == "dump-vram" ? Op::dump_vram
+                     : verb == "dump-dac"  ? Op::dump_dac
+                                           : Op::dump_text;
+            cmd.path = a;
+        } else {
+            return fail("unknown command");
+        }
+        commands->push_back(cmd);
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,98 @@
+// Where screenshots go and the pixel shape they record.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <numeric>
+#include <system_error>
+
+#include "host/window/window.h"
+
+namespace host {
+
+namespace {
+
+// The number in vellumark-NNNN.png (four digits or more), or 0.
+int screenshot_number(const std::string& name) {
+    const std::string prefix = "vellumark-", suffix = ".png";
+    if (name.size() < prefix.size() + 4 + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stoi(digits);
+}
+
+} // namespace
+
+void screenshot_aspect(Size frame, Aspect aspect, int* aspect_x, int* aspect_y) {
+    *aspect_x = *aspect_y = 1;
+    if (aspect == Aspect::square || frame.w <= 0 || frame.h <= 0) return;
+    // A pixel's width over its height when the frame fills a 4:3 screen:
+    // (4 / w) / (3 / h) = 4h / 3w.
+    const int x = 4 * frame.h, y = 3 * frame.w, g = std::gcd(x, y);
+    *aspect_x = x / g;
+    *aspect_y = y / g;
+}
+
+std::string next_screenshot_path(const std::string& folder) {
+    int highest = 0;
+    std::error_code error; // a missing folder has none
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        highest = std::max(highest, screenshot_number(entry.path().filename().string()));
+    char name[32];
+    std::snprintf(name, sizeof name, "vellumark-%04d.png", highest + 1);
+    return (std::filesystem::path(folder) / name).string();
+}
+
+Frame stretched_lines(const Frame& frame, int height) {
+    Frame out;
+    out.width = frame.width;
+    out.height = height;
+    out.pixels.resize(static_cast<size_t>(frame.width) * std::max(height, 0));
+    const int64_t h = frame.height;
+    if (h <= 0 || height <= 0) return out;
+    // In units of 1 / (h * height) of the picture's height, frame line i
+    // covers [i * height, (i + 1) * height) and output line y covers
+    // [y * h, (y + 1) * h).
+    for (int y = 0; y < height; ++y) {
+        const int64_t top = y * h, bottom = top + h;
+        uint32_t* line = &out.pixels[static_cast<size_t>(y) * frame.width];
+        for (int x = 0; x < frame.width; ++x) {
+            int64_t sum[4] = {};
+            for (int64_t i = top / height; i * height < bottom && i < h; ++i) {
+                const int64_t weight =
+                    std::min(bottom, (i + 1) * height) - std::max(top, i * height);
+                const uint32_t pixel = frame.pixels[static_cast<size_t>(i) * frame.width + x];
+                for (int c = 0; c < 4; ++c) sum[c] += weight * ((pixel >> (8 * c)) & 0xFF);
+            }
+            uint32_t pixel = 0;
+            for (int c = 0; c < 4; ++c)
+                pixel |= static_cast<uint32_t>((sum[c] + h / 2) / h) << (8 * c);
+            line[x] = pixel;
+        }
+    }
+    return out;
+}
+
+std::string save_screenshot(const platform::Machine& m, const TextLook& look, Aspect aspect,
+                            const std::string& folder) {
+    Frame shot;
+    render(m, look, &shot);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string path = next_screenshot_path(folder);
+    int ax = 1, ay = 1;
+    screenshot_aspect({shot.width, shot.height}, aspect, &ax, &ay);
+    if (!write_png(path, shot, ax, ay)) return "cannot write " + path;
+    const Size shape = display_shape({shot.width, shot.height}, aspect);
+    if (shape.h == shot.height) return "saved " + path;
+    const std::string copy = path.substr(0, path.size() - 4) + "-4x3.png";
+    if (!write_png(copy, stretched_lines(shot, shape.h)))
+        return "saved " + path + ", cannot write " + copy;
+    return "saved " + path + " and its 4:3 copy";
+}
+
+} // namespace host

@@ -1,0 +1,37 @@
+// The window's title: the program's name, then a notice for a few seconds
+// or, while the mouse is captured, how to release it; once the program has
+// ended, its exit status and how to close the window.
+#pragma once
+
+#include <SDL_video.h>
+
+#include <string>
+
+#include "host/window/pacing.h"
+#include "host/window/window.h"
+
+namespace host {
+
+class Title {
+  public:
+    void attach(SDL_Window* window) { window_ = window; }
+    // Shows `text` in the title for a few seconds.
+    void notify(const std::string& text, Clock::time_point now);
+    void set_captured(bool captured, Clock::time_point now);
+    // The program ended with `status`: the title says so from now on.
+    void set_ended(int status, Clock::time_point now);
+    // Sets the title the moment says: the notice ends on time.
+    void update(Clock::time_point now);
+    // When the title changes next by itself: the notice's end, or never.
+    Clock::time_point next_change(Clock::time_point now) const;
+
+  private:
+    SDL_Window* window_ = nullptr;
+    bool captured_ = false;
+    std::string ended_; // what the title says once the program has ended
+    std::string shown_ = kWindowName;
+    std::string notice_;
+    Clock::time_point notice_until_{};
+};
+
+} // namespace host

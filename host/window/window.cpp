@@ -1,0 +1,308 @@
+// The desktop window: SDL2 shows the model's display and feeds it the
+// host's keyboard and mouse. The program runs on the main thread; the front
+// end does its work at the program's input calls, which come many times a
+// second because the program polls. This file composes the parts: set-up,
+// event translation, pacing, presenting, the title and screenshots; and
+// ends the run, however it ends.
+#include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app.h"
+#include "host/shared/host.h"
+#include "host/shared/screen_watch.h"
+#include "host/window/events.h"
+#include "host/window/input_times.h"
+#include "host/window/pacing.h"
+#include "host/window/presenter.h"
+#include "host/window/setup.h"
+#include "host/window/title.h"
+#include "host/window/window.h"
+
+namespace host {
+
+namespace {
+
+constexpr char kScreenshotFolder[] = "screenshots";
+// Asking SDL for new events costs a dozen system calls with X11. Right
+// after a wait found none they are not asked for again for a while, and
+// they are asked for at least this often, whatever the waits say.
+constexpr std::chrono::microseconds kQuietFor(250);
+constexpr std::chrono::milliseconds kPumpEvery(4);
+
+// How a run ends.
+enum class Ending {
+    program,   // the program ended (ESC, or an error it reports)
+    power_off, // the window was closed
+    failure,   // the front end could not start
+};
+
+class WindowHost final : public platform::Host {
+  public:
+    explicit WindowHost(const Options& options) : options_(options) {}
+
+    bool open() {
+        if (!open_display(options_, &display_)) return false;
+        pacer_.set_refresh(display_.refresh);
+        presenter_.attach(&display_, options_.aspect);
+        title_.attach(display_.window);
+        events_.attach(display_.window, options_.mouse, &title_);
+        events_.set_geometry(presenter_.geometry());
+        times_.open_from_environment();
+        return true;
+    }
+
+    void input(platform::Machine& m, platform::InputCall call) override {
+        events_.program_called(call);
+        bool reached_model = pump(m);
+        const Clock::time_point now = Clock::now();
+        if (events_.late_releases(m, now)) {
+            pacer_.input_arrived(now);
+            reached_model = true;
+        }
+        const Clock::time_point due = next_timed_change(m, now);
+        const bool presented = present_changes(m, now, due);
+        const bool key_wait = call == platform::InputCall::key_wait && m.keyboard.empty();
+        const Wait wait = pacer_.wait(now, reached_model, presented, key_wait, due);
+        if (wait.idle)
+            sleep_for_event(m, wait.ms);
+        else if (wait.ms > 0)
+            wait_event(m, wait.ms);
+        if (call == platform::InputCall::mouse) {
+            events_.feed_pointer(m);
+            times_.mouse_read();
+        }
+    }
+
+    [[noreturn]] void exit(platform::Machine& m, int status) override {
+        end(&m, status, Ending::program);
+    }
+
+    void write_stdout(const char* bytes, size_t count) override { stdout_.write(bytes, count); }
+
+    bool open_stdout() { return stdout_.open(options_.dos_stdout); }
+
+    // Ends the run, however it ends. When the program ended: the exit dump,
+    // on a failure its message on standard error, and unless the options
+    // say otherwise its final screen in the window until the user is done
+    // with it. Then the window closes, a terminal gets a copy of the screen
+    // and the process exits with `status`.
+    [[noreturn]] void end(platform::Machine* m, int status, Ending how) {
+        if (m && how == Ending::program) {
+            m->exit_status = status;
+            if (!options_.exit_dump.empty() && !write_exit_dump(*m, options_.exit_dump)) {
+                std::fprintf(stderr, "vellumark: cannot write the exit dump %s.*\n",
+                             options_.exit_dump.c_str());
+                status = 4;
+            }
+            stdout_.close();
+            if (status == 1 || status == 2) report_failure(*m, stdout_, status);
+            if (!options_.close_on_exit) linger(*m, status);
+        }
+        if (m && m->trace) std::fclose(m->trace);
+        if (m) m->trace = nullptr;
+        presenter_.drop_textures();
+        close_display(&display_);
+        // The final screen, the farewell notice on it, stays readable on the terminal.
+        if (m && how == Ending::program && isatty(STDOUT_FILENO)) print_text_screen(*m);
+        std::fflush(stdout);
+        std::_Exit(status);
+    }
+
+  private:
+    // The program has ended: the window goes on showing its final screen,
+    // the exit status in the title, as an emulator stays at its prompt,
+    // until a key, a click or closing the window. Nothing reaches the model.
+    void linger(platform::Machine& m, int status) {
+        ended_ = true;
+        events_.release(m);
+        title_.set_ended(status, Clock::now());
+        redraw_ = true;
+        m.keyboard.head = m.keyboard.tail; // keys the program left unread went with it
+        while (!closing_) input(m, platform::InputCall::key_wait);
+    }
+
+    // Passes an event on as the program's state says; true when it reached
+    // the model.
+    bool handle(platform::Machine& m, const SDL_Event& e) {
+        if (!ended_) {
+            const Request request = events_.handle(m, e);
+            if (request == Request::input && e.type == SDL_MOUSEMOTION)
+                times_.motion_arrived(Clock::now(), e.motion.x, e.motion.y);
+            return act(m, request);
+        }
+        const Request request = events_.handle_after_end(m, e);
+        if (request == Request::power_off)
+            closing_ = true;
+        else
+            act(m, request);
+        return false;
+    }
+
+    // Handles the queued events; true when any of them reached the model.
+    bool pump(platform::Machine& m) {
+        const Clock::time_point now = Clock::now();
+        if (now - quiet_since_ >= kQuietFor || now - last_pump_ >= kPumpEvery) {
+            SDL_PumpEvents();
+            last_pump_ = quiet_since_ = now;
+        }
+        bool reached_model = false;
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            reached_model |= handle(m, e);
+        return reached_model;
+    }
+
+    // Waits up to `ms` for an event and handles it with the rest queued.
+    // With X11 the wait is on the display connection itself, which costs one
+    // system call where SDL's wait costs a dozen.
+    bool wait_event(platform::Machine& m, int ms) {
+        if (display_.x11_fd >= 0) {
+            pollfd connection{display_.x11_fd, POLLIN, 0};
+            if (poll(&connection, 1, ms) > 0)
+                quiet_since_ = {}; // something came: ask SDL at once
+            else
+                quiet_since_ = Clock::now();
+            return pump(m);
+        }
+        return sleep_for_event(m, ms);
+    }
+
+    // Sleeps until an event comes or `ms` have passed, and handles what came.
+    // With X11 the sleep too is on the display connection: SDL's own wait
+    // sends the window a wake-up message for each event it takes in, and
+    // one that reaches the server after the window is gone at the exit
+    // fails with BadWindow, on which Xlib ends the process with status 1.
+    bool sleep_for_event(platform::Machine& m, int ms) {
+        if (display_.x11_fd >= 0) {
+            // What Xlib has read already would not wake the poll.
+            SDL_PumpEvents();
+            last_pump_ = quiet_since_ = Clock::now();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return pump(m);
+            return wait_event(m, ms);
+        }
+        SDL_Event e;
+        const bool got = SDL_WaitEventTimeout(&e, ms) != 0;
+        last_pump_ = quiet_since_ = Clock::now();
+        if (!got) return false;
+        const bool reached_model = handle(m, e);
+        return pump(m) || reached_model;
+    }
+
+    // Carries out what an event asks of the front end; true for input.
+    bool act(platform::Machine& m, Request request) {
+        switch (request) {
+        case Request::input:
+            pacer_.input_arrived(Clock::now());
+            return true;
+        case Request::power_off:
+            // Closing the window switches the machine off: the run ends at once.
+            end(&m, 0, Ending::power_off);
+        case Request::screenshot:
+            title_.notify(
+                save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), kScreenshotFolder),
+                Clock::now());
+            break;
+        case Request::fullscreen:
+            presenter_.toggle_fullscreen();
+            geometry_changed();
+            break;
+        case Request::aspect:
+            title_.notify(presenter_.toggle_aspect() == Aspect::square ? "square pixels"
+                                                                       : "4:3 picture",
+                          Clock::now());
+            geometry_changed();
+            break;
+        case Request::lost_textures:
+            presenter_.drop_textures();
+            redraw_ = true;
+            break;
+        case Request::redraw:
+            redraw_ = true;
+            break;
+        case Request::geometry:
+            geometry_changed();
+            break;
+        case Request::none:
+            break;
+        }
+        return false;
+    }
+
+    void geometry_changed() {
+        events_.set_geometry(presenter_.geometry());
+        redraw_ = true;
+    }
+
+    // The next moment the window must check the screen whatever the program
+    // does: the cursor or the blinking characters turn on or off, the title's notice ends, a short
+    // click is released.
+    Clock::time_point next_timed_change(const platform::Machine& m, Clock::time_point now) const {
+        const Blinking b = blinking(m);
+        return std::min({next_blink_change(now, b.cursor, b.characters), title_.next_change(now),
+                         events_.next_late_release(m)});
+    }
+
+    // Presents the rows of the display that changed, when the pacer says
+    // it is time to check; true if it presented.
+    bool present_changes(platform::Machine& m, Clock::time_point now, Clock::time_point due) {
+        if (!pacer_.check_due(now, redraw_, due)) return false;
+        title_.update(now);
+        const TextLook look = visible_look(m, blink_at(now));
+        platform::DirtyRows rows;
+        const Change change = watch_.take_changes(m, look, &rows);
+        if (change != Change::none) {
+            const Clock::time_point start = Clock::now();
+            presenter_.present(m, look, rows);
+            if (change == Change::content) times_.presented(start, Clock::now());
+        } else if (redraw_)
+            presenter_.redraw();
+        else
+            return false;
+        redraw_ = false;
+        if (presenter_.take_resized()) events_.set_geometry(presenter_.geometry());
+        pacer_.presented(now, change == Change::content);
+        return true;
+    }
+
+    const Options& options_;
+    Display display_;
+    Presenter presenter_;
+    Events events_;
+    Title title_;
+    Pacer pacer_;
+    ScreenWatch watch_;
+    InputTimes times_;
+    bool redraw_ = true;
+    bool ended_ = false;   // the program has ended; its screen stays
+    bool closing_ = false; // and the user is done with it
+    DosStdout stdout_;
+    Clock::time_point last_pump_{};   // SDL last asked for events
+    Clock::time_point quiet_since_{}; // no events came since then
+};
+
+} // namespace
+
+int run_window(const Options& options) {
+    if (!start_video()) {
+        std::fprintf(
+            stderr,
+            "vellumark: no display for a window (%s); run it with --headless --script FILE\n",
+            SDL_GetError());
+        return 1;
+    }
+    static WindowHost host(options); // both live until the process ends
+    if (!host.open()) host.end(nullptr, 1, Ending::failure);
+    static platform::Machine machine(&host);
+    if (!configure_machine(machine, options) || !host.open_stdout())
+        host.end(&machine, 4, Ending::failure);
+    machine.vga.retrace_clock = retrace_now;
+    platform::attach(machine);
+    vellumark_main();
+}
+
+} // namespace host

@@ -1,0 +1,176 @@
+// The harness's script: every command form, comments and blank lines, and
+// errors that name their line.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/headless/script.h"
+#include "host/shared/keys.h"
+
+namespace {
+
+using host::Command;
+using host::Op;
+
+bool parse(const std::string& text, std::vector<Command>* commands, std::string* error) {
+    std::istringstream in(text);
+    return host::parse_script(in, commands, error);
+}
+
+struct FormCase {
+    const char* line;
+    Op op;
+    std::vector<uint16_t> keys;
+    int dx, dy;
+    uint16_t button;
+    long count;
+    const char* path;
+};
+
+TEST(ScriptParse, EveryCommandForm) {
+    const FormCase cases[] = {
+        {"key enter", Op::key, {0x1C0D}, 0, 0, 0, 0, ""},
+        {"key esc", Op::key, {0x011B}, 0, 0, 0, 0, ""},
+        {"key up", Op::key, {0x4800}, 0, 0, 0, 0, ""},
+        {"key pgdn", Op::key, {0x5100}, 0, 0, 0, 0, ""},
+        {"key f10", Op::key, {0x4400}, 0, 0, 0, 0, ""},
+        {"key a", Op::key, {0x1E61}, 0, 0, 0, 0, ""},
+        {"key 5", Op::key, {0x0635}, 0, 0, 0, 0, ""},
+        // Shifted characters keep the key's scan code; spaces and '#' are text.
+        {"type Hi #1", Op::type, {0x2348, 0x1769, 0x3920, 0x0423, 0x0231}, 0, 0, 0, 0, ""},
+        {"move -5 12", Op::move, {}, -5, 12, 0, 0, ""},
+        {"move 0 -400", Op::move, {}, 0, -400, 0, 0, ""},
+        {"move 32767 -32768", Op::move, {}, 32767, -32768, 0, 0, ""},
+        {"press left", Op::press, {}, 0, 0, 1, 0, ""},
+        {"release right", Op::release, {}, 0, 0, 2, 0, ""},
+        {"press middle", Op::press, {}, 0, 0, 4, 0, ""},
+        {"passes 0", Op::passes, {}, 0, 0, 0, 0, ""},
+        {"passes 250", Op::passes, {}, 0, 0, 0, 250, ""},
+        {"capture shot.png", Op::capture, {}, 0, 0, 0, 0, "shot.png"},
+        {"dump-vram v.bin", Op::dump_vram, {}, 0, 0, 0, 0, "v.bin"},
+        {"dump-dac d.bin", Op::dump_dac, {}, 0, 0, 0, 0, "d.bin"},
+        {"dump-text out/t.bin", Op::dump_text, {}, 0, 0, 0, 0, "out/t.bin"},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<Command> commands;
+        std::string error;
+        ASSERT_TRUE(parse(c.line, &commands, &error)) << error;
+        ASSERT_EQ(commands.size(), 1u);
+        const Command& cmd = commands[0];
+        EXPECT_EQ(cmd.op, c.op);
+        EXPECT_EQ(cmd.line, 1);
+        EXPECT_EQ(cmd.keys, c.keys);
+        EXPECT_EQ(cmd.dx, c.dx);
+        EXPECT_EQ(cmd.dy, c.dy);
+        EXPECT_EQ(cmd.button, c.button);
+        EXPECT_EQ(cmd.count, c.count);
+        EXPECT_EQ(cmd.path, c.path);
+    }
+}
+
+TEST(ScriptParse, CommentsAndBlankLinesAreSkippedButCounted) {
+    const std::string script = "# start the editor\n"
+                               "\n"
+                               "   key enter   \r\n"
+                               "\t\n"
+                               "passes 3  # let it draw\n"
+                               "    # indented comment\n"
+                               "type a # b\n"
+                               "key esc";
+    std::vector<Command> commands;
+    std::string error;
+    ASSERT_TRUE(parse(script, &commands, &error)) << error;
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0].op, Op::key);
+    EXPECT_EQ(commands[0].line, 3);
+    EXPECT_EQ(commands[1].count, 3);
+    EXPECT_EQ(commands[1].line, 5);
+    EXPECT_EQ(commands[2].keys.size(), 5u) << "'#' after type is text";
+    EXPECT_EQ(commands[2].line, 7);
+    EXPECT_EQ(commands[3].keys, std::vector<uint16_t>{0x011B});
+    EXPECT_EQ(commands[3].line, 8) << "a last line without a newline";
+
+    commands.clear();
+    EXPECT_TRUE(parse("# nothing but comments\n\n", &commands, &error));
+    EXPECT_TRUE(commands.empty());
+
+    // `key #` is the character; a comment may follow it.
+    ASSERT_TRUE(parse("key #\nkey #  # the hash key\n", &commands, &error)) << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].keys, std::vector<uint16_t>{0x0423});
+    EXPECT_EQ(commands[1].keys, std::vector<uint16_t>{0x0423});
+}
+
+TEST(ScriptParse, ErrorsNameTheLine) {
+    struct Case {
+        const char* script;
+        int line;
+    };
+    const Case cases[] = {
+        {"key nosuchkey", 1},
+        {"key a b", 1},
+        {"key", 1},
+        {"KEY enter", 1},
+        {"key enter\n\nmove 1", 3},
+        {"move 1 2 3", 1},
+        {"move x 2", 1},
+        {"move 1.5 2", 1},
+        {"move 32768 0", 1},
+        {"# the counters are 16-bit\nmove 0 -32769", 2},
+        {"move 99999999999999999999 0", 1},
+        {"press both", 1},
+        {"release", 1},
+        {"press left right", 1},
+        {"# fine\npasses -1", 2},
+        {"passes 2.5", 1},
+        {"passes", 1},
+        {"passes 3 4", 1},
+        {"capture", 1},
+        {"dump-vram a b", 1},
+        {"dump-dac", 1},
+        {"dump-text", 1},
+        {"type", 1},
+        {"type caf\xC3\xA9", 1},
+        {"type a\tb", 1},
+        {"key enter\npasses 1\njump 3", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<Command> commands;
+        std::string error;
+        EXPECT_FALSE(parse(c.script, &commands, &error));
+        const std::string named = "line " + std::to_string(c.line) + ":";
+        EXPECT_NE(error.find(named), std::string::npos) << error;
+        // The message quotes the offending line.
+        std::string last = c.script;
+        last = last.substr(last.rfind('\n') + 1);
+        EXPECT_NE(error.find(last), std::string::npos) << error;
+    }
+}
+
+TEST(ScriptKeys, CharactersGiveTheKeyWordsOfAUsKeyboard) {
+    // Letters map to their scan code rows; upper and lower case share one.
+    const std::string rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    const uint8_t first[] = {0x10, 0x1E, 0x2C};
+    for (int r = 0; r < 3; ++r)
+        for (size_t i = 0; i < rows[r].size(); ++i) {
+            const char c = rows[r][i];
+            const uint16_t scan = static_cast<uint16_t>((first[r] + i) << 8);
+            EXPECT_EQ(host::char_key_word(c), scan | static_cast<uint8_t>(c)) << c;
+            const char upper = static_cast<char>(c - 'a' + 'A');
+            EXPECT_EQ(host::char_key_word(upper), scan | static_cast<uint8_t>(upper)) << upper;
+        }
+    for (int c = 0x20; c <= 0x7E; ++c) {
+        const uint16_t word = host::char_key_word(static_cast<char>(c));
+        EXPECT_EQ(word & 0xFF, c) << "every printable character has a key";
+        EXPECT_NE(word >> 8, 0) << static_cast<char>(c);
+    }
+    EXPECT_EQ(host::char_key_word('\t'), 0);
+    EXPECT_EQ(host::char_key_word('\x7F'), 0);
+    EXPECT_EQ(host::named_key_word("nosuchkey"), 0);
+}
+
+} // namespace
