@@ -1,6 +1,6 @@
-// The window front end's parts that need no display: the key map, the
-// picture's placement in the window, the conversion of host pointer motion
-// into mickeys, and the screenshots' names and pixel aspect.
+// What the window front end's files share: SDL's keys as the PC
+// keyboard's, the picture's placement in the window, the conversion of host
+// pointer motion into mickeys, the display connection, and the screenshots.
 #pragma once
 
 #include <SDL_keyboard.h>
