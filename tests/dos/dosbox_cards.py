@@ -51,8 +51,9 @@ OTHER_MODE = {
 # Within CTest's limit of 300 s for the test.
 MACHINE_SECONDS = 280
 
-# How long the screen after Enter must stay as it is on a card that shows
-# no editor, so that the card's mode call, after the files load, has come.
+# How long the screen after Enter must stay as it is, once it shows what a
+# card without the editor gives, so that the card's mode call, which comes
+# after the files load, has come.
 REFUSED_SETTLE = 2.0
 
 # The click on a taken card: the X pointer waits at POINTER_START of the
@@ -149,8 +150,17 @@ class Cards(dosbox_cases.Case):
                                                 done=lambda p: p == editor,
                                                 what=f"the editor on card {card}")
         else:
-            _, shot = session.stable_screenshot(settle=REFUSED_SETTLE,
-                                                what=f"the screen after Enter on card {card}")
+            # First the screen the card should give (black, or the chip's own
+            # mode), however long the files take to load on a busy machine;
+            # then it must stay so, since the mode call comes after them.
+            other = OTHER_MODE.get(machine, {}).get(card)
+            shown = ((lambda p: (p.width, p.height) == other and any(p.rgb)) if other
+                     else (lambda p: not any(p.rgb)))
+            what = f"the screen after Enter on card {card}"
+            _, shot = session.stable_screenshot(settle=dosbox_cases.SETTLE_SECONDS, done=shown,
+                                                what=what)
+            if shown(shot):
+                _, shot = session.stable_screenshot(settle=REFUSED_SETTLE, what=what)
         if taken:
             self.check_picture(f"card {card}: the editor", shot, editor, f"card-{card:02}-editor")
             session.pointer_by(DX, DY)

@@ -55,7 +55,7 @@ class FontLoadTest : public testing_support::MachineTest {
     void write_file(const char* name, const std::vector<uint8_t>& bytes) {
         std::FILE* f = std::fopen((dir / name).c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     bool all_files_closed() const {
