@@ -16,6 +16,33 @@ wait_for() {
   done
 }
 
+# Exits with 77, CTest's skip, when one of the tools named is missing.
+require_tools() {
+  local tool
+  for tool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "skipped: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+# A scratch folder in $work, and at the exit, whatever happens, the program
+# ($pid), the window manager ($wm) and the display ($xvfb) that the script
+# started are stopped and the folder is removed.
+make_work() {
+  work=$(mktemp -d)
+  pid= wm= xvfb=
+  trap stop_started EXIT
+}
+stop_started() {
+  local p
+  for p in "$pid" "$wm" "$xvfb"; do
+    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
+  done
+  rm -rf "$work"
+}
+
 # A private X display of size $1 (WIDTHxHEIGHT): Xvfb picks a free number
 # itself (-displayfd), so that runs side by side never take the same one.
 # Sets DISPLAY and $xvfb (for the caller's cleanup); needs $work.

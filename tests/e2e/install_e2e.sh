@@ -15,21 +15,8 @@ source "$(dirname "$0")/window_runs.sh"
 
 cmake=$1 build=$(realpath "$2") png_region=$(realpath "$3")
 
-for tool in Xvfb xdotool script; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb= pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+require_tools Xvfb xdotool script
+make_work
 
 # ---- the install ------------------------------------------------------------------
 prefix="$work/installed prefix"

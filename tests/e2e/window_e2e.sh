@@ -21,21 +21,8 @@ source "$(dirname "$0")/window_runs.sh"
 
 vellumark=$(realpath "$1") png_region=$(realpath "$2") data=$(realpath "$3")
 
-for tool in Xvfb xdotool script; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb= pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+require_tools Xvfb xdotool script
+make_work
 # A screen of 1920x1080 makes the window 2x the editor's 4:3 shape.
 start_display 1920x1080
 mkdir "$work/DATA"

@@ -19,22 +19,8 @@ source "$(dirname "$0")/helpers.sh"
 vellumark=$(realpath "$1") png_region=$(realpath "$2") data=$(realpath "$3")
 window_grab=$(realpath "$4")
 
-for tool in Xvfb xdotool openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb= wm= pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+require_tools Xvfb xdotool openbox
+make_work
 
 
 # A display of its own and a window manager.
