@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "host/headless/gif_clock.h"
 #include "host/headless/script.h"
 #include "host/shared/host.h"
 
@@ -21,6 +22,12 @@ class HeadlessHost final : public platform::Host {
         : options_(options), commands_(std::move(commands)) {}
 
     void input(platform::Machine& m, platform::InputCall call) override {
+        // The screen changes only between input calls: what it showed since
+        // the last one goes into the GIF before the script goes on. A poll
+        // takes its time after that.
+        if (!gif_.look(m)) gif_failed(m);
+        if (call == platform::InputCall::key_status || call == platform::InputCall::key_wait)
+            gif_.poll();
         if (call == platform::InputCall::key_status && passes_left_ > 0) --passes_left_;
         // A program waiting for a key makes no passes: go on with the script.
         if (call == platform::InputCall::key_wait && m.keyboard.empty()) passes_left_ = 0;
@@ -50,8 +57,27 @@ class HeadlessHost final : public platform::Host {
 
     bool open_stdout() { return stdout_.open(options_.dos_stdout); }
 
+    // --gif: the whole run, from the program's first input call.
+    bool start_gif() {
+        if (options_.gif.empty() || gif_.start(options_.gif)) return true;
+        std::fprintf(stderr, "vellumark: cannot write the GIF %s\n", options_.gif.c_str());
+        return false;
+    }
+
   private:
+    [[noreturn]] void gif_failed(platform::Machine& m) {
+        std::fprintf(stderr, "vellumark: cannot write the GIF %s\n", gif_.path().c_str());
+        gif_.abandon();
+        finish(m, 4);
+    }
+
     [[noreturn]] void finish(platform::Machine& m, int status) {
+        // A run that ends while recording leaves a whole file.
+        if (gif_.recording() && !gif_.finish(m)) {
+            std::fprintf(stderr, "vellumark: cannot write the GIF %s\n", gif_.path().c_str());
+            gif_.abandon();
+            status = 4;
+        }
         if (!options_.exit_dump.empty() && !write_exit_dump(m, options_.exit_dump)) {
             std::fprintf(stderr, "vellumark: cannot write the exit dump %s.*\n",
                          options_.exit_dump.c_str());
@@ -77,6 +103,7 @@ class HeadlessHost final : public platform::Host {
     }
 
     void apply(platform::Machine& m, const Command& cmd) {
+        if (cmd.at >= 0) gif_.pace(cmd.at);
         switch (cmd.op) {
         case Op::key:
         case Op::type:
@@ -111,6 +138,17 @@ class HeadlessHost final : public platform::Host {
         case Op::dump_text:
             check(m, dump_text(m, cmd.path), cmd);
             break;
+        case Op::gif_start:
+            if (gif_.recording()) script_error(m, cmd, "a GIF is being recorded already");
+            if (!gif_.start(cmd.path) || !gif_.look(m)) {
+                gif_.abandon();
+                check(m, false, cmd);
+            }
+            break;
+        case Op::gif_stop:
+            if (!gif_.recording()) script_error(m, cmd, "no GIF is being recorded");
+            if (!gif_.stop(m)) gif_failed(m);
+            break;
         }
     }
 
@@ -128,6 +166,11 @@ class HeadlessHost final : public platform::Host {
         m.mouse.move(cmd.dx, cmd.dy);
     }
 
+    [[noreturn]] void script_error(platform::Machine& m, const Command& cmd, const char* why) {
+        std::fprintf(stderr, "vellumark: script line %d: %s\n", cmd.line, why);
+        finish(m, 4);
+    }
+
     void check(platform::Machine& m, bool written, const Command& cmd) {
         if (written) return;
         std::fprintf(stderr, "vellumark: script line %d: cannot write %s\n", cmd.line,
@@ -139,6 +182,7 @@ class HeadlessHost final : public platform::Host {
     DosStdout stdout_;
     std::vector<Command> commands_;
     size_t next_ = 0;
+    HarnessGif gif_;
     std::deque<uint16_t> pending_keys_;
     uint64_t keys_target_ = 0;
     long passes_left_ = 0;
@@ -167,7 +211,7 @@ int run_headless(const Options& options) {
     if (!read_script(options.script, &commands)) return 4;
     HeadlessHost host(options, std::move(commands));
     static platform::Machine machine(&host); // lives until the process ends
-    if (!configure_machine(machine, options) || !host.open_stdout()) return 4;
+    if (!configure_machine(machine, options) || !host.open_stdout() || !host.start_gif()) return 4;
     platform::attach(machine);
     vellumark_main();
 }

@@ -8,7 +8,20 @@
 
 namespace host {
 
-enum class Op { key, type, move, press, release, passes, capture, dump_vram, dump_dac, dump_text };
+enum class Op {
+    key,
+    type,
+    move,
+    press,
+    release,
+    passes,
+    capture,
+    dump_vram,
+    dump_dac,
+    dump_text,
+    gif_start,
+    gif_stop,
+};
 
 struct Command {
     Op op;
@@ -17,7 +30,8 @@ struct Command {
     int dx = 0, dy = 0;         // move
     uint16_t button = 0;        // press, release: the driver's button bit
     long count = 0;             // passes
-    std::string path;           // capture and dumps
+    std::string path;           // capture, dumps, gif-start
+    long at = -1;               // the pace: the milliseconds since the start it came at, or -1
 };
 
 // Parses a whole script; on an error gives false with a message that names

@@ -38,6 +38,11 @@ struct Options {
     // The window closes as soon as the program ends, rather than showing
     // its final screen until a key, a click or closing.
     bool close_on_exit = false;
+    // The harness: the whole run as an animated GIF into this file.
+    std::string gif;
+    // The window: its GIFs at the 4:3 picture, as its 4:3 screenshots,
+    // rather than at the frame's own size.
+    bool gif_4x3 = false;
 };
 
 // Sets the machine up as the options say: heaps, DAC behaviour, DOS's

@@ -11,9 +11,9 @@ namespace {
 
 const char kUsage[] =
     "usage: vellumark [--scale N] [--fullscreen] [--aspect 4:3|square] [--mouse capture|seamless]\n"
-    "                 [--close-on-exit]\n"
+    "                 [--close-on-exit] [--gif-aspect native|4:3]\n"
     "       vellumark --headless --script FILE|- [--trace FILE] [--near-heap BYTES]\n"
-    "                 [--far-heap BYTES]\n"
+    "                 [--far-heap BYTES] [--gif FILE]\n"
     "common: [--dos-dir FOLDER] [--dos-stdout FILE] [--exit-dump PREFIX]\n"
     "        [--dac-read-index before|unchanged]\n";
 
@@ -59,7 +59,8 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             arg_matches("--script") || arg_matches("--trace") || arg_matches("--exit-dump") ||
             arg_matches("--near-heap") || arg_matches("--far-heap") || arg_matches("--scale") ||
             arg_matches("--aspect") || arg_matches("--mouse") || arg_matches("--dac-read-index") ||
-            arg_matches("--dos-dir") || arg_matches("--dos-stdout");
+            arg_matches("--dos-dir") || arg_matches("--dos-stdout") || arg_matches("--gif") ||
+            arg_matches("--gif-aspect");
         if (!valued) return fail("unknown option ", a);
         if (!v) return fail("a value is missing after ", a);
         ++i;
@@ -74,7 +75,13 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             o->dos_dir = v;
         else if (arg_matches("--dos-stdout"))
             o->dos_stdout = v;
-        else if (arg_matches("--near-heap")) {
+        else if (arg_matches("--gif"))
+            o->gif = v;
+        else if (arg_matches("--gif-aspect")) {
+            if (std::strcmp(v, "native") != 0 && std::strcmp(v, "4:3") != 0)
+                return fail("--gif-aspect takes native or 4:3, not ", v);
+            o->gif_4x3 = std::strcmp(v, "4:3") == 0;
+        } else if (arg_matches("--near-heap")) {
             if (!parse_count(v, &n) || n > 0xFFFF)
                 return fail("--near-heap takes 0..65535, not ", v);
             o->near_heap = n;

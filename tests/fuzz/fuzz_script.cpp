@@ -39,10 +39,12 @@ void check(const host::Command& c, int previous_line) {
     case host::Op::dump_vram:
     case host::Op::dump_dac:
     case host::Op::dump_text:
+    case host::Op::gif_start:
         if (c.path.empty() || c.path.find_first_of(" \t\r\n#") != std::string::npos)
             fault(where + ": bad file name [" + c.path + "]");
         break;
     case host::Op::move:
+    case host::Op::gif_stop:
         break;
     }
 }
@@ -59,9 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!error.empty()) fault("success with an error: " + error);
     int previous = 0;
+    long pace = 0;
     for (const host::Command& c : commands) {
         check(c, previous);
         previous = c.line;
+        // The pace never goes back.
+        if (c.at < -1) fault("a pace below -1");
+        if (c.at >= 0 && c.at < pace) fault("the pace goes back at line " + std::to_string(c.line));
+        if (c.at >= 0) pace = c.at;
     }
     return 0;
 }
