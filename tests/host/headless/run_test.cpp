@@ -406,15 +406,17 @@ std::string file_bytes(const std::filesystem::path& path) {
 TEST(ScriptedRun, TheTourGivesTheSameFilesWhereverStdoutGoesAndTheReadmePictures) {
     const std::string tour = file_bytes(VELLUMARK_SOURCE_DIR "/docs/tour.script");
     ASSERT_FALSE(tour.empty()) << "no docs/tour.script";
-    const char* files[] = {"1-menu.png",      "2-editor.png",   "3-pressed.png",
-                           "4-help-line.png", "5-farewell.png", "5-farewell.vram",
-                           "5-farewell.dac",  "5-farewell.text"};
+    const char* files[] = {"1-menu.png",      "2-editor.png",    "3-pressed.png",
+                           "4-help-line.png", "5-farewell.png",  "5-farewell.vram",
+                           "5-farewell.dac",  "5-farewell.text", "tour.gif"};
     std::vector<std::string> first;
     for (const OutputCase& c : kOutputs) {
         SCOPED_TRACE(c.name);
         ProgramRun p;
         std::filesystem::create_directory(p.dir() / "tour");
-        const RunResult r = p.run(tour, {"--exit-dump", "tour/5-farewell"}, Data::all, c.output);
+        const RunResult r =
+            p.run(tour, {"--exit-dump", "tour/5-farewell", "--gif", "tour/tour.gif"}, Data::all,
+                  c.output);
         ASSERT_EQ(r.status, 0) << r.stderr_text;
         for (size_t i = 0; i < std::size(files); ++i) {
             const std::string bytes = p.file(std::string("tour/") + files[i]);
@@ -430,6 +432,9 @@ TEST(ScriptedRun, TheTourGivesTheSameFilesWhereverStdoutGoesAndTheReadmePictures
             << "docs/menu.png is not the tour's 1-menu.png (kept in " << p.dir() << ")";
         EXPECT_TRUE(file_bytes(VELLUMARK_SOURCE_DIR "/docs/editor.png") == first[3])
             << "docs/editor.png is not the tour's 4-help-line.png";
+        EXPECT_TRUE(file_bytes(VELLUMARK_SOURCE_DIR "/docs/tour.gif") == first[8])
+            << "docs/tour.gif is not the tour's GIF (--gif tour/tour.gif, kept in " << p.dir()
+            << ")";
         const TextScreen farewell{first[7]};
         ASSERT_EQ(farewell.bytes.size(), 4000u);
         EXPECT_EQ(farewell.row(2), padded("This program HASN'T been developed yet!"));
