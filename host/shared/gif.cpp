@@ -10,14 +10,13 @@
 
 namespace host {
 
+using gif_parts::Box;
+using gif_parts::Table;
+
 namespace {
 
 constexpr uint32_t kBlack = 0xFF000000u; // outside a frame smaller than the largest
 constexpr int kLongestDelayCs = 65535;
-
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-};
 
 // Hundredths of a second on the recording's clock, rounded, so that the
 // delays of the frames add up to the clock's time between them.
@@ -60,13 +59,6 @@ Box changed_box(const Frame& frame, const Frame& canvas) {
     if (top < 0) return {};
     return {left, top, right - left + 1, bottom - top + 1};
 }
-
-// A colour table: up to 256 colours, and the index each colour of a box
-// takes, the nearest where the box holds more colours than a table can.
-struct Table {
-    std::vector<uint32_t> colours;
-    std::unordered_map<uint32_t, uint8_t> index;
-};
 
 uint8_t nearest(const std::vector<uint32_t>& colours, uint32_t c) {
     long best = -1;
@@ -144,6 +136,30 @@ bool put_delay(GifFileType* gif, int delay_cs) {
     return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), bytes) == GIF_OK;
 }
 
+// The box in bands of whole rows with at most 256 colours each, for a
+// change with more colours than one table holds (the 4:3 picture's mixed
+// lines); a row with more than 256 alone is a band of its own.
+std::vector<Box> colour_bands(const Frame& frame, Box box) {
+    std::vector<Box> bands;
+    std::unordered_map<uint32_t, bool> band_colours, row_colours;
+    Box band{box.x, box.y, box.w, 0};
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        row_colours.clear();
+        for (int x = box.x; x < box.x + box.w; ++x) row_colours[frame_pixel(frame, x, y)] = true;
+        size_t joined = band_colours.size();
+        for (const auto& [c, _] : row_colours) joined += band_colours.count(c) ? 0 : 1;
+        if (band.h > 0 && joined > 256) {
+            bands.push_back(band);
+            band = {box.x, y, box.w, 0};
+            band_colours.clear();
+        }
+        for (const auto& [c, _] : row_colours) band_colours[c] = true;
+        ++band.h;
+    }
+    bands.push_back(band);
+    return bands;
+}
+
 } // namespace
 
 bool GifRecorder::open(const std::string& path) {
@@ -215,7 +231,18 @@ bool GifRecorder::write_pending(int delay_cs) {
     Box box = changed_box(pending_, canvas_);
     // A frame that changes nothing still carries the time.
     if (box.w == 0) box = {0, 0, 1, 1};
-    const Table table = box_table(pending_, box);
+    Table table = box_table(pending_, box);
+    if (table.index.size() <= 256) return write_image(box, table, delay_cs);
+    // Bands that browsers show one after the other, the last for the delay.
+    const std::vector<Box> bands = colour_bands(pending_, box);
+    for (size_t i = 0; i < bands.size(); ++i) {
+        table = box_table(pending_, bands[i]);
+        if (!write_image(bands[i], table, i + 1 == bands.size() ? delay_cs : 0)) return false;
+    }
+    return true;
+}
+
+bool GifRecorder::write_image(Box box, const Table& table, int delay_cs) {
     const bool first = !header_written_;
     if (first) {
         global_count_ = static_cast<int>(table.colours.size());

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "host/shared/host.h"
 
@@ -16,6 +18,22 @@ namespace host {
 // one than this as a tenth, so changes that come closer together than
 // this go into one frame.
 constexpr int kGifShortestDelayCs = 2;
+
+namespace gif_parts {
+
+// A rectangle of the screen.
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A colour table: up to 256 colours, and the index each colour of a box
+// takes, the nearest where the box holds more colours than a table can.
+struct Table {
+    std::vector<uint32_t> colours;
+    std::unordered_map<uint32_t, uint8_t> index;
+};
+
+} // namespace gif_parts
 
 class GifRecorder {
   public:
@@ -41,6 +59,7 @@ class GifRecorder {
 
   private:
     bool write_pending(int delay_cs);
+    bool write_image(gif_parts::Box box, const gif_parts::Table& table, int delay_cs);
     bool write_header();
     void grow_canvas(int width, int height);
 

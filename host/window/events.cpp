@@ -60,6 +60,7 @@ std::vector<uint32_t> code_points(const char* text) {
 Request own_key(SDL_Scancode sc, uint16_t mods) {
     const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0;
     if (ctrl && sc == SDL_SCANCODE_F5) return Request::screenshot;
+    if (ctrl && sc == SDL_SCANCODE_F7) return Request::record;
     if ((alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) ||
         sc == SDL_SCANCODE_F11)
         return Request::fullscreen;

@@ -19,6 +19,7 @@ enum class Request {
     input,         // the event reached the model
     power_off,     // the window was closed (after the program's end: a key or a click too)
     screenshot,    // Ctrl+F5
+    record,        // Ctrl+F7: a GIF starts or stops
     fullscreen,    // Alt+Enter, F11
     aspect,        // F12
     redraw,        // the window needs drawing again

@@ -39,6 +39,8 @@ class Presenter {
     Geometry geometry() const;
     // True once after the frame's size changed.
     bool take_resized();
+    // The frame shown last, at its own size (empty before the first).
+    const Frame& frame() const { return frame_; }
 
   private:
     // The texture for a frame of this size; false when there is none.

@@ -11,9 +11,10 @@ namespace host {
 
 namespace {
 
-// The number in vellumark-NNNN.png (four digits or more), or 0.
-int screenshot_number(const std::string& name) {
-    const std::string prefix = "vellumark-", suffix = ".png";
+// The number in vellumark-NNNN.png (four digits or more, or with another
+// suffix), or 0.
+int screenshot_number(const std::string& name, const std::string& suffix) {
+    const std::string prefix = "vellumark-";
     if (name.size() < prefix.size() + 4 + suffix.size() || name.rfind(prefix, 0) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
@@ -37,29 +38,28 @@ void screenshot_aspect(Size frame, Aspect aspect, int* aspect_x, int* aspect_y) 
     *aspect_y = y / g;
 }
 
-std::string next_screenshot_path(const std::string& folder) {
+std::string next_screenshot_path(const std::string& folder, const std::string& suffix) {
     int highest = 0;
     std::error_code error; // a missing folder has none
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        highest = std::max(highest, screenshot_number(entry.path().filename().string()));
+        highest = std::max(highest, screenshot_number(entry.path().filename().string(), suffix));
     char name[32];
-    std::snprintf(name, sizeof name, "vellumark-%04d.png", highest + 1);
+    std::snprintf(name, sizeof name, "vellumark-%04d%s", highest + 1, suffix.c_str());
     return (std::filesystem::path(folder) / name).string();
 }
 
-Frame stretched_lines(const Frame& frame, int height) {
-    Frame out;
-    out.width = frame.width;
-    out.height = height;
-    out.pixels.resize(static_cast<size_t>(frame.width) * std::max(height, 0));
+void stretch_lines(const Frame& frame, int first, int end, Frame* out) {
+    const int height = out->height;
     const int64_t h = frame.height;
-    if (h <= 0 || height <= 0) return out;
+    if (h <= 0 || height <= 0 || out->width != frame.width) return;
     // In units of 1 / (h * height) of the picture's height, frame line i
     // covers [i * height, (i + 1) * height) and output line y covers
-    // [y * h, (y + 1) * h).
-    for (int y = 0; y < height; ++y) {
+    // [y * h, (y + 1) * h). The output lines over frame lines first .. end - 1:
+    const int from = static_cast<int>(first * int64_t{height} / h);
+    const int to = std::min<int64_t>(height, (end * int64_t{height} + h - 1) / h);
+    for (int y = from; y < to; ++y) {
         const int64_t top = y * h, bottom = top + h;
-        uint32_t* line = &out.pixels[static_cast<size_t>(y) * frame.width];
+        uint32_t* line = &out->pixels[static_cast<size_t>(y) * frame.width];
         for (int x = 0; x < frame.width; ++x) {
             int64_t sum[4] = {};
             for (int64_t i = top / height; i * height < bottom && i < h; ++i) {
@@ -74,6 +74,14 @@ Frame stretched_lines(const Frame& frame, int height) {
             line[x] = pixel;
         }
     }
+}
+
+Frame stretched_lines(const Frame& frame, int height) {
+    Frame out;
+    out.width = frame.width;
+    out.height = height;
+    out.pixels.resize(static_cast<size_t>(frame.width) * std::max(height, 0));
+    stretch_lines(frame, 0, frame.height, &out);
     return out;
 }
 

@@ -1,6 +1,10 @@
 // The window's title and its notices.
 #include "host/window/title.h"
 
+#include <algorithm>
+
+#include "host/window/recording.h"
+
 namespace host {
 
 namespace {
@@ -26,8 +30,16 @@ void Title::set_ended(int status, Clock::time_point now) {
     update(now);
 }
 
+void Title::set_recording(const std::string& name, Clock::time_point since, Clock::time_point now) {
+    recording_ = name;
+    recording_since_ = since;
+    update(now);
+}
+
 void Title::update(Clock::time_point now) {
     std::string title = kWindowName;
+    if (!recording_.empty())
+        title += " - recording " + recording_ + " " + recording_length(now - recording_since_);
     if (now < notice_until_)
         title += " - " + notice_;
     else if (!ended_.empty())
@@ -40,7 +52,14 @@ void Title::update(Clock::time_point now) {
 }
 
 Clock::time_point Title::next_change(Clock::time_point now) const {
-    return now < notice_until_ ? notice_until_ : Clock::time_point::max();
+    Clock::time_point next = now < notice_until_ ? notice_until_ : Clock::time_point::max();
+    if (!recording_.empty()) {
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(now - recording_since_) +
+            std::chrono::seconds(1);
+        next = std::min(next, recording_since_ + seconds);
+    }
+    return next;
 }
 
 } // namespace host

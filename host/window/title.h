@@ -1,6 +1,7 @@
-// The window's title: the program's name, then a notice for a few seconds
-// or, while the mouse is captured, how to release it; once the program has
-// ended, its exit status and how to close the window.
+// The window's title: the program's name; while a GIF records, that it
+// does and for how long; then a notice for a few seconds or, while the
+// mouse is captured, how to release it; once the program has ended, its
+// exit status and how to close the window.
 #pragma once
 
 #include <SDL_video.h>
@@ -20,9 +21,12 @@ class Title {
     void set_captured(bool captured, Clock::time_point now);
     // The program ended with `status`: the title says so from now on.
     void set_ended(int status, Clock::time_point now);
+    // A GIF records into `name` since `since`; an empty name: none does.
+    void set_recording(const std::string& name, Clock::time_point since, Clock::time_point now);
     // Sets the title the moment says: the notice ends on time.
     void update(Clock::time_point now);
-    // When the title changes next by itself: the notice's end, or never.
+    // When the title changes next by itself: the notice's end, the next
+    // second of a recording, or never.
     Clock::time_point next_change(Clock::time_point now) const;
 
   private:
@@ -31,6 +35,8 @@ class Title {
     std::string ended_; // what the title says once the program has ended
     std::string shown_ = kWindowName;
     std::string notice_;
+    std::string recording_;
+    Clock::time_point recording_since_{};
     Clock::time_point notice_until_{};
 };
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/app.h"
 #include "host/shared/host.h"
@@ -19,6 +20,7 @@
 #include "host/window/input_times.h"
 #include "host/window/pacing.h"
 #include "host/window/presenter.h"
+#include "host/window/recording.h"
 #include "host/window/setup.h"
 #include "host/window/title.h"
 #include "host/window/window.h"
@@ -33,6 +35,8 @@ constexpr char kScreenshotFolder[] = "screenshots";
 // they are asked for at least this often, whatever the waits say.
 constexpr std::chrono::microseconds kQuietFor(250);
 constexpr std::chrono::milliseconds kPumpEvery(4);
+// A GIF that the program's end stops keeps its final screen this long.
+constexpr std::chrono::seconds kGifEndHold(2);
 
 // How a run ends.
 enum class Ending {
@@ -101,10 +105,12 @@ class WindowHost final : public platform::Host {
             }
             stdout_.close();
             if (status == 1 || status == 2) report_failure(*m, stdout_, status);
+            end_recording(*m);
             if (!options_.close_on_exit) linger(*m, status);
         }
         if (m && m->trace) std::fclose(m->trace);
         if (m) m->trace = nullptr;
+        stop_recording(Clock::now()); // one started after the program's end
         presenter_.drop_textures();
         close_display(&display_);
         // The final screen, the farewell notice on it, stays readable on the terminal.
@@ -207,6 +213,12 @@ class WindowHost final : public platform::Host {
                 save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), kScreenshotFolder),
                 Clock::now());
             break;
+        case Request::record:
+            if (recording_.active())
+                stop_recording(Clock::now());
+            else
+                start_recording(m);
+            break;
         case Request::fullscreen:
             presenter_.toggle_fullscreen();
             geometry_changed();
@@ -231,6 +243,42 @@ class WindowHost final : public platform::Host {
             break;
         }
         return false;
+    }
+
+    // Ctrl+F7: a GIF of the window's picture into the screenshot folder,
+    // from the screen as it shows now.
+    void start_recording(const platform::Machine& m) {
+        const Clock::time_point now = Clock::now();
+        Frame shown = presenter_.frame();
+        if (shown.width <= 0) render(m, visible_look(m, blink_at(now)), &shown);
+        title_.notify(recording_.start(kScreenshotFolder, options_.gif_4x3, shown, now), now);
+        if (recording_.active())
+            title_.set_recording(std::filesystem::path(recording_.path()).filename().string(), now,
+                                 now);
+    }
+
+    void stop_recording(Clock::time_point until) {
+        if (!recording_.active()) return;
+        const std::string notice = recording_.stop(until);
+        title_.set_recording("", {}, Clock::now());
+        title_.notify(notice, Clock::now());
+    }
+
+    // A GIF ends with the program, on its final screen.
+    void end_recording(const platform::Machine& m) {
+        if (!recording_.active()) return;
+        const Clock::time_point now = Clock::now();
+        Frame last;
+        render(m, visible_look(m, blink_at(now)), &last);
+        note_recording(recording_.presented(last, now));
+        stop_recording(now + kGifEndHold);
+    }
+
+    // A write of the recording failed: it stopped, and the title says so.
+    void note_recording(const std::string& failure) {
+        if (failure.empty()) return;
+        title_.set_recording("", {}, Clock::now());
+        title_.notify(failure, Clock::now());
     }
 
     void geometry_changed() {
@@ -259,6 +307,7 @@ class WindowHost final : public platform::Host {
             const Clock::time_point start = Clock::now();
             presenter_.present(m, look, rows);
             if (change == Change::content) times_.presented(start, Clock::now());
+            if (recording_.active()) note_recording(recording_.presented(presenter_.frame(), now));
         } else if (redraw_)
             presenter_.redraw();
         else
@@ -277,6 +326,7 @@ class WindowHost final : public platform::Host {
     Pacer pacer_;
     ScreenWatch watch_;
     InputTimes times_;
+    WindowRecording recording_;
     bool redraw_ = true;
     bool ended_ = false;   // the program has ended; its screen stays
     bool closing_ = false; // and the user is done with it

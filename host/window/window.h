@@ -118,14 +118,18 @@ bool host_pointer_in_window(SDL_Window* window, int* x, int* y);
 void screenshot_aspect(Size frame, Aspect aspect, int* aspect_x, int* aspect_y);
 
 // The path of the next screenshot in `folder`: vellumark-NNNN.png, numbered
-// one past the highest present (0001 in an empty or missing folder).
-std::string next_screenshot_path(const std::string& folder);
+// one past the highest present (0001 in an empty or missing folder); with
+// another suffix (".gif"), the next of those.
+std::string next_screenshot_path(const std::string& folder, const std::string& suffix = ".png");
 
 // `frame` scaled to `height` lines as the window shows it: each line of the
 // result is the mean of the frame's lines under it, weighted by how much of
 // it each covers, so a line that lies within one line of the frame keeps its
 // colours exactly.
 Frame stretched_lines(const Frame& frame, int height);
+// The same into `out` (as wide as `frame`, of the height wanted), only for
+// the lines over frame lines first .. end - 1.
+void stretch_lines(const Frame& frame, int first, int end, Frame* out);
 
 // Renders the display with `look` and saves it as the next screenshot in
 // `folder`, made if missing: the exact frame with its pixel aspect, and in

@@ -6,7 +6,10 @@ table, where each sub-image lies).
 As a command:
   gif_frames.py same GIF PNG...  each PNG, in order, equals a frame of GIF,
                                  each at or after the one before; exit 1
-                                 with the first differing pixel otherwise
+                                 with the first differing pixel otherwise.
+                                 A frame smaller than the GIF's screen (as
+                                 large as its largest frame) is its top
+                                 left, black beside and below.
 """
 
 import sys
@@ -119,6 +122,18 @@ def structure(path):
         delay = None
 
 
+def shown_part(image, want):
+    """The frame's picture at `want`'s size, when the rest of it is black."""
+    if image.size == want.size:
+        return image
+    w, h = want.size
+    if w > image.size[0] or h > image.size[1]:
+        return image
+    rest = Image.new("RGB", image.size)
+    rest.paste(image.crop((0, 0, w, h)))
+    return image.crop((0, 0, w, h)) if rest.tobytes() == image.tobytes() else image
+
+
 def main(argv):
     if len(argv) < 3 or argv[0] != "same":
         print(__doc__)
@@ -127,10 +142,10 @@ def main(argv):
     at = 0
     for png in argv[2:]:
         want = rgb(png)
-        while at < len(all_frames) and difference(all_frames[at].image, want):
+        while at < len(all_frames) and difference(shown_part(all_frames[at].image, want), want):
             at += 1
         if at == len(all_frames):
-            first = difference(all_frames[-1].image, want)
+            first = difference(shown_part(all_frames[-1].image, want), want)
             print("%s is no frame of %s at or after the one before (%d frames; against the "
                   "last: %s)" % (png, argv[1], len(all_frames), first))
             return 1

@@ -110,6 +110,14 @@ TEST(WindowScreenshot, LinesStretchByTheShareOfEachLineTheyCover) {
         for (int x = 0; x < 2; ++x)
             EXPECT_EQ(out.pixels[y * 2 + x], 0xFF000000u | expected[y] * 0x010101u)
                 << "line " << y << ", column " << x;
+    // A change of line 2 alone: only the two lines over it are drawn again,
+    // (2 * 50 + 3 * 255) / 5 and (3 * 255 + 2 * 150) / 5.
+    host::Frame band = out;
+    for (int x = 0; x < 2; ++x) frame.pixels[2 * 2 + x] = 0xFFFFFFFFu;
+    host::stretch_lines(frame, 2, 3, &band);
+    const uint32_t after[] = {0, 40, 173, 213, 160, 200};
+    for (int y = 0; y < 6; ++y)
+        EXPECT_EQ(band.pixels[y * 2], 0xFF000000u | after[y] * 0x010101u) << "line " << y;
 }
 
 // The width and height of a PNG file, or 0 x 0.
