@@ -77,12 +77,18 @@ uint8_t nearest(const std::vector<uint32_t>& colours, uint32_t c) {
     return at;
 }
 
-// The colours of the box of `frame`, sorted; past 256, the 256 that cover
-// the most pixels, the rest drawn with the nearest of those.
-Table box_table(const Frame& frame, Box box) {
+// The colours the box of `frame` changes on `canvas`, sorted; past 256,
+// the 256 that cover the most pixels, the rest drawn with the nearest of
+// those.
+Table box_table(const Frame& frame, const Frame& canvas, Box box) {
     std::unordered_map<uint32_t, long> counts;
-    for (int y = box.y; y < box.y + box.h; ++y)
-        for (int x = box.x; x < box.x + box.w; ++x) ++counts[frame_pixel(frame, x, y)];
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        const uint32_t* shown = &canvas.pixels[static_cast<size_t>(y) * canvas.width];
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const uint32_t pixel = frame_pixel(frame, x, y);
+            if (pixel != shown[x]) ++counts[pixel];
+        }
+    }
     std::vector<std::pair<long, uint32_t>> by_count;
     for (const auto& [colour, n] : counts) by_count.push_back({n, colour});
     if (by_count.size() > 256) {
@@ -107,10 +113,11 @@ bool holds_all(const Table& box, const uint32_t* colours, int count) {
     return true;
 }
 
-// A giflib colour map of `colours`, its size a power of two.
+// A giflib colour map of `colours`, its size a power of two with room for
+// the transparent entry after them when there are fewer than 256.
 ColorMapObject* colour_map(const uint32_t* colours, int count) {
     int size = 2;
-    while (size < count) size *= 2;
+    while (size < std::min(count + 1, 256)) size *= 2;
     std::vector<GifColorType> entries(size, GifColorType{0, 0, 0});
     for (int i = 0; i < count; ++i)
         entries[i] = GifColorType{static_cast<GifByteType>(colours[i]),
@@ -124,13 +131,14 @@ int write_bytes(GifFileType* gif, const GifByteType* bytes, int count) {
     return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(count), file));
 }
 
-// How long the frame that follows shows, and that it stays under the next.
-bool put_delay(GifFileType* gif, int delay_cs) {
+// How long the frame that follows shows, that it stays under the next, and
+// its entry that leaves the pixel below as it is (or -1).
+bool put_delay(GifFileType* gif, int delay_cs, int transparent) {
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
     gcb.DelayTime = delay_cs;
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    gcb.TransparentColor = transparent >= 0 ? transparent : NO_TRANSPARENT_COLOR;
     GifByteType bytes[4];
     const size_t n = EGifGCBToExtension(&gcb, bytes);
     return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), bytes) == GIF_OK;
@@ -139,13 +147,15 @@ bool put_delay(GifFileType* gif, int delay_cs) {
 // The box in bands of whole rows with at most 256 colours each, for a
 // change with more colours than one table holds (the 4:3 picture's mixed
 // lines); a row with more than 256 alone is a band of its own.
-std::vector<Box> colour_bands(const Frame& frame, Box box) {
+std::vector<Box> colour_bands(const Frame& frame, const Frame& canvas, Box box) {
     std::vector<Box> bands;
     std::unordered_map<uint32_t, bool> band_colours, row_colours;
     Box band{box.x, box.y, box.w, 0};
     for (int y = box.y; y < box.y + box.h; ++y) {
         row_colours.clear();
-        for (int x = box.x; x < box.x + box.w; ++x) row_colours[frame_pixel(frame, x, y)] = true;
+        const uint32_t* shown = &canvas.pixels[static_cast<size_t>(y) * canvas.width];
+        for (int x = box.x; x < box.x + box.w; ++x)
+            if (frame_pixel(frame, x, y) != shown[x]) row_colours[frame_pixel(frame, x, y)] = true;
         size_t joined = band_colours.size();
         for (const auto& [c, _] : row_colours) joined += band_colours.count(c) ? 0 : 1;
         if (band.h > 0 && joined > 256) {
@@ -231,12 +241,12 @@ bool GifRecorder::write_pending(int delay_cs) {
     Box box = changed_box(pending_, canvas_);
     // A frame that changes nothing still carries the time.
     if (box.w == 0) box = {0, 0, 1, 1};
-    Table table = box_table(pending_, box);
+    Table table = box_table(pending_, canvas_, box);
     if (table.index.size() <= 256) return write_image(box, table, delay_cs);
     // Bands that browsers show one after the other, the last for the delay.
-    const std::vector<Box> bands = colour_bands(pending_, box);
+    const std::vector<Box> bands = colour_bands(pending_, canvas_, box);
     for (size_t i = 0; i < bands.size(); ++i) {
-        table = box_table(pending_, bands[i]);
+        table = box_table(pending_, canvas_, bands[i]);
         if (!write_image(bands[i], table, i + 1 == bands.size() ? delay_cs : 0)) return false;
     }
     return true;
@@ -254,9 +264,15 @@ bool GifRecorder::write_image(Box box, const Table& table, int delay_cs) {
     if (!local)
         for (int i = 0; i < global_count_; ++i) global_index[global_[i]] = static_cast<uint8_t>(i);
     const auto& index = local ? table.index : global_index;
+    const uint32_t* palette = local ? table.colours.data() : global_;
     ColorMapObject* map =
         local ? colour_map(table.colours.data(), int(table.colours.size())) : nullptr;
-    bool ok = (!local || map) && put_delay(gif_, std::min(delay_cs, kLongestDelayCs)) &&
+    // The pixels the frame leaves as they were take the entry after the
+    // colours, where the table has one: runs of it cost next to nothing.
+    const int colours = local ? static_cast<int>(table.colours.size()) : global_count_;
+    const int transparent = !first && colours < 256 ? colours : -1;
+    bool ok = (!local || map) &&
+              put_delay(gif_, std::min(delay_cs, kLongestDelayCs), transparent) &&
               EGifPutImageDesc(gif_, box.x, box.y, box.w, box.h, false, map) == GIF_OK;
     GifFreeMapObject(map);
     std::vector<GifPixelType> line(static_cast<size_t>(box.w));
@@ -266,12 +282,17 @@ bool GifRecorder::write_image(Box box, const Table& table, int delay_cs) {
         GifPixelType last_index = 0;
         for (int x = 0; x < box.w; ++x) {
             const uint32_t pixel = frame_pixel(pending_, box.x + x, y);
-            if (x == 0 || pixel != last) {
+            if (transparent >= 0 && pixel == shown[box.x + x]) {
+                line[x] = static_cast<GifPixelType>(transparent);
+                continue;
+            }
+            if (x == 0 || pixel != last || line[x - 1] == transparent) {
                 last = pixel;
                 last_index = index.at(pixel);
             }
             line[x] = last_index;
-            shown[box.x + x] = pixel;
+            // What a decoder shows: the nearest colour where the box had more.
+            shown[box.x + x] = palette[last_index];
         }
         ok = EGifPutLine(gif_, line.data(), box.w) == GIF_OK;
     }
@@ -281,7 +302,7 @@ bool GifRecorder::write_image(Box box, const Table& table, int delay_cs) {
         GifPixelType pixel = 0;
         const uint32_t colour = canvas_.pixels[0];
         ColorMapObject* one = colour_map(&colour, 1);
-        ok = one && put_delay(gif_, std::min(rest, kLongestDelayCs)) &&
+        ok = one && put_delay(gif_, std::min(rest, kLongestDelayCs), -1) &&
              EGifPutImageDesc(gif_, 0, 0, 1, 1, false, one) == GIF_OK &&
              EGifPutLine(gif_, &pixel, 1) == GIF_OK;
         GifFreeMapObject(one);

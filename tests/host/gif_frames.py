@@ -65,10 +65,11 @@ def difference(got, want):
 
 
 class Block:
-    def __init__(self, box, local_table, delay_cs):
+    def __init__(self, box, local_table, delay_cs, size):
         self.box = box  # left, top, width, height
         self.local_table = local_table  # its size in entries, or 0
         self.delay_cs = delay_cs
+        self.size = size  # bytes, from the image's descriptor to its end
 
 
 def structure(path):
@@ -109,6 +110,7 @@ def structure(path):
             continue
         if kind != 0x2C:
             raise ValueError("unknown block %#x at %d" % (kind, pos))
+        begin = pos
         left, top, w, h = (data[pos + 1 + 2 * k] | data[pos + 2 + 2 * k] << 8 for k in range(4))
         image_flags = data[pos + 9]
         pos += 10
@@ -118,7 +120,7 @@ def structure(path):
             pos += 3 * local
         pos += 1  # the LZW code size
         _, pos = sub_blocks(pos)
-        blocks.append(Block((left, top, w, h), local, delay))
+        blocks.append(Block((left, top, w, h), local, delay, pos - begin))
         delay = None
 
 
