@@ -116,6 +116,8 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
         }
     }
     if (o->headless && o->script.empty()) return fail("--headless needs --script", "");
+    if (!o->headless && !o->gif.empty())
+        return fail("--gif is the harness's (with --headless); in the window Ctrl+F7 records", "");
     return true;
 }
 

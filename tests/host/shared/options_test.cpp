@@ -95,6 +95,31 @@ TEST(Options, DosStdoutAndCloseOnExitAreTakenByBothFrontEnds) {
     EXPECT_EQ(missing.status, 4);
 }
 
+// The harness's --gif names the file; the window's GIFs take --gif-aspect.
+TEST(Options, GifOptionsOfEachFrontEnd) {
+    const Parsed harness = parse({"--headless", "--script", "s", "--gif", "run.gif"});
+    ASSERT_TRUE(harness.ok) << harness.message;
+    EXPECT_EQ(harness.options.gif, "run.gif");
+    const Parsed window = parse({"--gif-aspect", "4:3"});
+    ASSERT_TRUE(window.ok) << window.message;
+    EXPECT_TRUE(window.options.gif_4x3);
+    EXPECT_FALSE(parse({"--gif-aspect", "native"}).options.gif_4x3);
+    const struct {
+        std::vector<std::string> line;
+        const char* message;
+    } errors[] = {
+        {{"--gif-aspect", "square"}, "--gif-aspect takes native or 4:3, not square"},
+        {{"--gif", "run.gif"}, "--gif is the harness's"},
+        {{"--headless", "--script", "s", "--gif"}, "a value is missing after --gif"},
+    };
+    for (const auto& e : errors) {
+        const Parsed p = parse(e.line);
+        EXPECT_FALSE(p.ok) << e.message;
+        EXPECT_EQ(p.status, 4) << e.message;
+        EXPECT_NE(p.message.find(e.message), std::string::npos) << p.message;
+    }
+}
+
 TEST(Options, HelpListsEveryOptionOnStandardOutput) {
     char arg0[] = "vellumark", help[] = "--help";
     char* argv[] = {arg0, help, nullptr};
@@ -104,9 +129,10 @@ TEST(Options, HelpListsEveryOptionOnStandardOutput) {
     EXPECT_FALSE(host::parse_options(2, argv, &options, &status));
     const std::string usage = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
-    for (const char* option : {"--scale", "--fullscreen", "--aspect", "--mouse", "--close-on-exit",
-                               "--headless", "--script", "--trace", "--near-heap", "--far-heap",
-                               "--dos-dir", "--dos-stdout", "--exit-dump", "--dac-read-index"})
+    for (const char* option :
+         {"--scale", "--fullscreen", "--aspect", "--mouse", "--close-on-exit", "--headless",
+          "--script", "--trace", "--near-heap", "--far-heap", "--dos-dir", "--dos-stdout",
+          "--exit-dump", "--dac-read-index", "--gif", "--gif-aspect"})
         EXPECT_NE(usage.find(option), std::string::npos) << option << " in\n" << usage;
 }
 
