@@ -115,6 +115,17 @@ class HarnessGif(unittest.TestCase):
         for at, png in [(0, "p0.png"), (60, "p1.png"), (100, "p2.png")]:
             self.assert_same(gif_frames.frame_at(frames, at), png, png)
 
+    def test_the_screen_grows_to_the_largest_frame(self):
+        # The menu's 640x400 text, then the 640x480 card's editor.
+        r = self.run_script("capture a.png\nkey down\nkey enter\npasses 2\ncapture b.png\n"
+                            "key esc\n", "--gif", "run.gif", "--exit-dump", "end")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(gif_frames.structure(self.path("run.gif"))[:2], (640, 480))
+        frames = gif_frames.frames(self.path("run.gif"))
+        got = [self.path(n) for n in ("a.png", "b.png", "end.png")]
+        self.assertEqual(gif_frames.main(["same", self.path("run.gif")] + got), 0)
+        self.assertEqual(frames[0].image.getpixel((0, 479)), (0, 0, 0))
+
     def test_the_same_script_gives_the_same_bytes(self):
         self.run_script(PACED, "--gif", "a.gif")
         self.run_script(PACED, "--gif", "b.gif")
