@@ -103,7 +103,6 @@ class HeadlessHost final : public platform::Host {
     }
 
     void apply(platform::Machine& m, const Command& cmd) {
-        if (cmd.at >= 0) gif_.pace(cmd.at);
         switch (cmd.op) {
         case Op::key:
         case Op::type:
@@ -144,6 +143,10 @@ class HeadlessHost final : public platform::Host {
                 gif_.abandon();
                 check(m, false, cmd);
             }
+            break;
+        case Op::at:
+            // The program sees no difference; the GIF's clock takes it.
+            gif_.pace(cmd.count);
             break;
         case Op::gif_stop:
             if (!gif_.recording()) script_error(m, cmd, "no GIF is being recorded");

@@ -43,7 +43,7 @@ std::string trim(const std::string& s) {
 
 bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error) {
     std::string raw;
-    long pace = -1, last_pace = 0; // the pace for the next command, and the last one
+    long last_at = 0;
     for (int number = 1; std::getline(in, raw); ++number) {
         // TEXT of `type` keeps its spaces and '#'; elsewhere '#' starts a comment.
         std::string line = trim(raw);
@@ -63,17 +63,6 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
             return false;
         };
         long x = 0, y = 0;
-        if (verb == "at") {
-            // The pace: when the next command came, for the GIF's clock; the
-            // program sees no difference.
-            if (!parse_int(a, &x) || a[0] == '-' || a[0] == '+' || !b.empty())
-                return fail("at takes the milliseconds since the start");
-            if (x < last_pace) return fail("the pace goes back");
-            pace = last_pace = x;
-            continue;
-        }
-        cmd.at = pace;
-        pace = -1;
         if (verb == "key") {
             const uint16_t word = named_key_word(a);
             if ((!word && a != kCtrlBreak) || !b.empty()) return fail("unknown key");
@@ -112,6 +101,12 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
                      : verb == "dump-dac"  ? Op::dump_dac
                                            : Op::dump_text;
             cmd.path = a;
+        } else if (verb == "at") {
+            if (!parse_int(a, &x) || a[0] == '-' || a[0] == '+' || !b.empty())
+                return fail("at takes the milliseconds since the run started");
+            if (x < last_at) return fail("at goes back in time");
+            cmd.op = Op::at;
+            cmd.count = last_at = x;
         } else if (verb == "gif-start") {
             if (a.empty() || !b.empty()) return fail("one file name expected");
             cmd.op = Op::gif_start;

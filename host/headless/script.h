@@ -21,6 +21,7 @@ enum class Op {
     dump_text,
     gif_start,
     gif_stop,
+    at, // the pace: when the next command happened, in ms since the run started
 };
 
 struct Command {
@@ -29,9 +30,8 @@ struct Command {
     std::vector<uint16_t> keys; // key, type: BIOS key words
     int dx = 0, dy = 0;         // move
     uint16_t button = 0;        // press, release: the driver's button bit
-    long count = 0;             // passes
+    long count = 0;             // passes; at: the milliseconds
     std::string path;           // capture, dumps, gif-start
-    long at = -1;               // the pace: the milliseconds since the start it came at, or -1
 };
 
 // Parses a whole script; on an error gives false with a message that names

@@ -43,6 +43,9 @@ void check(const host::Command& c, int previous_line) {
         if (c.path.empty() || c.path.find_first_of(" \t\r\n#") != std::string::npos)
             fault(where + ": bad file name [" + c.path + "]");
         break;
+    case host::Op::at:
+        if (c.count < 0) fault(where + ": negative count");
+        break;
     case host::Op::move:
     case host::Op::gif_stop:
         break;
@@ -66,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(c, previous);
         previous = c.line;
         // The pace never goes back.
-        if (c.at < -1) fault("a pace below -1");
-        if (c.at >= 0 && c.at < pace) fault("the pace goes back at line " + std::to_string(c.line));
-        if (c.at >= 0) pace = c.at;
+        if (c.op != host::Op::at) continue;
+        if (c.count < pace) fault("the pace goes back at line " + std::to_string(c.line));
+        pace = c.count;
     }
     return 0;
 }

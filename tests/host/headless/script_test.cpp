@@ -54,6 +54,8 @@ TEST(ScriptParse, EveryCommandForm) {
         {"dump-text out/t.bin", Op::dump_text, {}, 0, 0, 0, 0, "out/t.bin"},
         {"gif-start run.gif", Op::gif_start, {}, 0, 0, 0, 0, "run.gif"},
         {"gif-stop", Op::gif_stop, {}, 0, 0, 0, 0, ""},
+        {"at 0", Op::at, {}, 0, 0, 0, 0, ""},
+        {"at 86400000", Op::at, {}, 0, 0, 0, 86400000, ""},
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -159,31 +161,6 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         std::string last = c.script;
         last = last.substr(last.rfind('\n') + 1);
         EXPECT_NE(error.find(last), std::string::npos) << error;
-    }
-}
-
-// `at MS` gives the next command its pace; the others have none.
-TEST(ScriptParse, PaceGoesToTheNextCommand) {
-    const std::string script = "key enter\n"
-                               "at 0\n"
-                               "passes 1\n"
-                               "# a comment between\n"
-                               "at 1250   # after the start\n"
-                               "move 3 4\n"
-                               "press left\n"
-                               "at 1250\n"
-                               "at 1300\n"
-                               "release left\n"
-                               "at 2000\n";
-    std::vector<Command> commands;
-    std::string error;
-    ASSERT_TRUE(parse(script, &commands, &error)) << error;
-    ASSERT_EQ(commands.size(), 5u);
-    const long paces[] = {-1, 0, 1250, -1, 1300};
-    const int lines[] = {1, 3, 6, 7, 10};
-    for (size_t i = 0; i < commands.size(); ++i) {
-        EXPECT_EQ(commands[i].at, paces[i]) << "command " << i;
-        EXPECT_EQ(commands[i].line, lines[i]) << "command " << i;
     }
 }
 
