@@ -53,7 +53,7 @@ std::string WindowRecording::start(const std::string& folder, bool four_by_three
         gif_.abandon();
         return "cannot write " + path;
     }
-    return "recording " + path + "; Ctrl+F7 stops";
+    return "Ctrl+F7 stops the recording";
 }
 
 bool WindowRecording::add(const Frame& frame, Clock::time_point now) {

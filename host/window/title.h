@@ -21,7 +21,7 @@ class Title {
     void set_captured(bool captured, Clock::time_point now);
     // The program ended with `status`: the title says so from now on.
     void set_ended(int status, Clock::time_point now);
-    // A GIF records into `name` since `since`; an empty name: none does.
+    // A GIF records into the file `name` since `since`; an empty name: none does.
     void set_recording(const std::string& name, Clock::time_point since, Clock::time_point now);
     // Sets the title the moment says: the notice ends on time.
     void update(Clock::time_point now);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/app.h"
 #include "host/shared/host.h"
@@ -252,9 +251,7 @@ class WindowHost final : public platform::Host {
         Frame shown = presenter_.frame();
         if (shown.width <= 0) render(m, visible_look(m, blink_at(now)), &shown);
         title_.notify(recording_.start(kScreenshotFolder, options_.gif_4x3, shown, now), now);
-        if (recording_.active())
-            title_.set_recording(std::filesystem::path(recording_.path()).filename().string(), now,
-                                 now);
+        if (recording_.active()) title_.set_recording(recording_.path(), now, now);
     }
 
     void stop_recording(Clock::time_point until) {

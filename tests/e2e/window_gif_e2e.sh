@@ -31,9 +31,9 @@ pid=$!
 run_err=run.err
 focus_window "for the recording"
 xdotool key ctrl+F7
-wait_for 15 titled "recording vellumark-0001.gif" ||
-  fail "the title does not say it records: $(title)"
 gif=screenshots/vellumark-0001.gif
+started() { title | grep -qE "^Vellumark - recording $gif 0:0[0-9] - Ctrl\+F7 stops the recording"; }
+wait_for 15 started || fail "the title does not say it records: $(title)"
 # A screenshot of a screen that stayed the same for 0.3 s: a GIF keeps a
 # screen that shows for at least its shortest delay (20 ms), and the next
 # change comes well after.
@@ -59,7 +59,7 @@ for place in "200 240" "700 300" "1100 800"; do
   wait_for 30 settled || fail "the screen does not settle with the pointer at $place"
   shots+=("$shot")
 done
-counting() { title | grep -qE "recording vellumark-0001.gif 0:(0[1-9]|[1-5][0-9])$"; }
+counting() { title | grep -qE "^Vellumark - recording $gif 0:(0[1-9]|[1-5][0-9])( - |$)"; }
 wait_for 15 counting ||
   fail "the title does not count the recording's seconds: $(title)"
 xdotool key ctrl+F7
@@ -77,8 +77,7 @@ rm -rf screenshots
 pid=$!
 focus_window "for the 4:3 recording"
 xdotool key ctrl+F7
-wait_for 15 titled "recording vellumark-0001.gif" ||
-  fail "the title does not say it records: $(title)"
+wait_for 15 titled "recording $gif" || fail "the title does not say it records: $(title)"
 wait_for 30 settled || fail "the menu does not settle"
 menu_copy=${shot%.png}-4x3.png
 xdotool key Return
