@@ -49,9 +49,13 @@ class HarnessGif(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="vellumark-gif-")
         shutil.copytree(ARGS.data, os.path.join(self.dir, "DATA"))
+        self.keep = False
 
     def tearDown(self):
-        if sys.exc_info() == (None, None, None):
+        # A folder with a mismatch stays for a look.
+        if self.keep:
+            print("kept for a look: %s" % self.dir)
+        else:
             shutil.rmtree(self.dir, ignore_errors=True)
 
     def path(self, name):
@@ -67,6 +71,7 @@ class HarnessGif(unittest.TestCase):
         self.assertIsNotNone(frame, what + ": no frame")
         diff = gif_frames.difference(frame.image, gif_frames.rgb(self.path(png)))
         if diff:
+            self.keep = True
             frame.image.save(self.path("frame-" + png))
             self.fail("%s: %s\n  expected: %s\n  actual:   %s" % (
                 what, diff, self.path(png), self.path("frame-" + png)))
