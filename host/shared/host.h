@@ -38,6 +38,9 @@ struct Options {
     // The window closes as soon as the program ends, rather than showing
     // its final screen until a key, a click or closing.
     bool close_on_exit = false;
+    // The folder the window's screenshots go to; empty: Vellumark in the
+    // desktop's pictures folder.
+    std::string screenshot_dir;
 };
 
 // Sets the machine up as the options say: heaps, DAC behaviour, DOS's
