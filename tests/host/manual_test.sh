@@ -22,7 +22,7 @@ flat "$work/page.txt" >"$work/page.flat"
 options=$(grep -oE '^  --[a-z-]+' "$work/help.txt" | tr -d ' ')
 [ "$(echo "$options" | wc -l)" -ge 17 ] || fail "--help lists only: $options"
 for option in $options; do
-  grep -qE "^ +$option( |$)" "$work/page.txt" || fail "the page does not list $option"
+  grep -qE "^ +$option(,| |$)" "$work/page.txt" || fail "the page does not list $option"
 done
 grep -oE 'Default: [^.]*\.' <(flat "$work/help.txt") | sort -u >"$work/defaults.txt"
 while read -r line; do
