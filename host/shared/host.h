@@ -89,6 +89,8 @@ std::string program_message(const platform::Machine& m, const DosStdout& out);
 // After the program ended with a failure (status 1 or 2): its message and
 // status, and the host folder DOS was in, on standard error.
 void report_failure(const platform::Machine& m, const DosStdout& out, int status);
+// The host folder DOS's current directory is, as an absolute path.
+std::string dos_host_folder(const platform::Machine& m);
 
 // ---- rendering -------------------------------------------------------------
 
