@@ -13,6 +13,7 @@ const TYPES = {
   ".css": "text/css; charset=utf-8",
   ".wasm": "application/wasm",
   ".png": "image/png",
+  ".txt": "text/plain; charset=utf-8",
 };
 
 // The longest path served: the page's own are a few bytes.
