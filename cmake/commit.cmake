@@ -13,9 +13,9 @@ if(GIT AND EXISTS ${SOURCE_DIR}/.git)
   if(failed)
     set(commit "")
   else()
-    execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} diff-index --quiet HEAD --
-                    RESULT_VARIABLE modified ERROR_QUIET)
-    if(modified)
+    execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} status --porcelain --untracked-files=no
+                    OUTPUT_VARIABLE modified ERROR_QUIET)
+    if(NOT modified STREQUAL "")
       string(APPEND commit "-modified")
     endif()
   endif()
