@@ -99,12 +99,14 @@ async function chosenCopy(root, path, file, acceptEncoding) {
   return { ...file, coding: null };
 }
 
-// Opens without blocking (a file swapped for a pipe since its status was
-// read opens at once, and is refused) and checks again what was opened.
-async function openRegular(path) {
-  const handle = await open(path, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
+// Opens the file found without blocking (a file swapped for a pipe since
+// its status was read opens at once) and keeps it only where it is still
+// that file: nothing put in its place or in the path meanwhile is served.
+async function openRegular({ real, stats: found }) {
+  const handle = await open(real, constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK);
   const stats = await handle.stat();
-  if (stats.isFile() && stats.size <= MAX_FILE) return { handle, stats };
+  if (stats.isFile() && stats.size <= MAX_FILE && stats.ino === found.ino && stats.dev === found.dev)
+    return { handle, stats };
   await handle.close();
   return {};
 }
@@ -129,7 +131,7 @@ async function answer(root, request, response) {
   const copy = await chosenCopy(root, path, file, request.headers["accept-encoding"]);
   let opened;
   try {
-    opened = await openRegular(copy.real);
+    opened = await openRegular(copy);
   } catch (error) {
     return fail(response, error.code === "EACCES" ? 403 : 404);
   }
