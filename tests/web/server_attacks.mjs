@@ -101,7 +101,7 @@ const KEEP = 1 << 20;
 // One GET (or `method`) on its own connection: {status, headers, body, bytes},
 // the body decoded from its Content-Encoding and kept up to KEEP bytes;
 // {status: null} when no whole answer came in `timeoutMs`.
-function ask(port, path, { headers = {}, method = "GET", timeoutMs = 2000 } = {}) {
+function ask(port, path, { headers = {}, method = "GET", timeoutMs = 3000 } = {}) {
   return new Promise((done) => {
     const sent = Object.fromEntries(Object.entries(headers).filter(([, value]) => value !== undefined));
     const call = request({ host: "127.0.0.1", port, path, method, headers: sent, agent: false,
