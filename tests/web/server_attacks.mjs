@@ -132,17 +132,18 @@ function ask(port, path, { headers = {}, method = "GET", timeoutMs = 3000 } = {}
 
 // ---- the rows ------------------------------------------------------------------------
 
-// An attack made of requests to a server started with `args`, each given
-// the answers before it; it sees their answers and the server's peak memory.
-const requests = (list, args = [site, "0"]) => async () => {
+// An attack made of requests to a server started with `args`, one after
+// the other, each given the answers before it, or all at once; it sees
+// their answers and the server's peak memory.
+const requests = (list, { args = [site, "0"], atOnce = false } = {}) => async () => {
   const started = await startServer(args);
   if (!started.port) {
     await stop(started.child);
     return { start: `no address printed: exit ${started.exit}, ${JSON.stringify(started.stderr)}` };
   }
   try {
-    const answers = [];
-    for (const next of list) {
+    const answers = atOnce ? await Promise.all(list.map(([path, options]) => ask(started.port, path, options))) : [];
+    for (const next of atOnce ? [] : list) {
       const [path, options] = typeof next === "function" ? next(answers) : next;
       answers.push(await ask(started.port, path, options));
     }
@@ -182,9 +183,10 @@ const ROWS = [
   ["//x/index.html and //x/, paths in the folder x and not a host x",
    requests([["//x/index.html"], ["//x/"]]),
    { answers: [file(200, X_INDEX), file(200, X_INDEX)] }],
-  ["a sparse 2 GB file, streamed in bounded memory",
-   requests([["/big.bin", { timeoutMs: 60000 }]]),
-   { answers: [{ status: 200, bytes: BIG, headers: { "content-length": String(BIG) } }], peakRssMb: 200 }],
+  ["three GETs at once of a sparse 2 GB file, streamed in bounded memory",
+   requests(Array(3).fill(["/big.bin", { timeoutMs: 60000 }]), { atOnce: true }),
+   { answers: Array(3).fill({ status: 200, bytes: BIG, headers: { "content-length": String(BIG) } }),
+     peakRssMb: 200 }],
   ["a sparse 5 GB file, over the server's limit",
    requests([["/huge.bin"]]),
    { answers: [refused(403)] }],
@@ -228,7 +230,7 @@ const ROWS = [
    },
    { answers: [{ status: 408, withinMs: 15000 }, { status: 408, withinMs: 15000 }] }],
   ["--host 127.0.0.1 --port 0: the address printed, and the page there",
-   requests([["/"]], ["--host", "127.0.0.1", "--port", "0", site]),
+   requests([["/"]], { args: ["--host", "127.0.0.1", "--port", "0", site] }),
    { answers: [file(200, INDEX)] }],
   ...["abc", "99999", "-5"].map((port) => [
     `the port ${port}`, start([site, port]),
