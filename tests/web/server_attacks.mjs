@@ -5,7 +5,7 @@
 //   node server_attacks.mjs SERVE_SCRIPT
 // Every wait is bounded, so that a server that blocks fails its row.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, truncateSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, truncateSync, utimesSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -52,8 +52,14 @@ for (const [name, size] of [["big.bin", BIG], ["huge.bin", HUGE]]) {
   writeFileSync(join(site, name), "");
   truncateSync(join(site, name), size);
 }
-// The compressed copies, made as the page's build makes them.
-execFileSync(process.execPath, [join(here, "..", "..", "host", "web", "precompress.mjs"), join(site, "page.js")]);
+// The compressed copies, made as the page's build makes them; stale.js
+// changes after its copies were made, which are then out of date.
+const STALE_JS = "the script as it is now\n";
+writeFileSync(join(site, "stale.js"), "the script as it was\n");
+execFileSync(process.execPath,
+             [join(here, "..", "..", "host", "web", "precompress.mjs"), join(site, "page.js"), join(site, "stale.js")]);
+writeFileSync(join(site, "stale.js"), STALE_JS);
+utimesSync(join(site, "stale.js"), new Date(), new Date(Date.now() + 60000));
 
 // ---- the server and the requests --------------------------------------------------
 
@@ -171,9 +177,9 @@ await new Promise((done) => taken.listen(0, "127.0.0.1", done));
 const takenPort = taken.address().port;
 
 const ROWS = [
-  ["four GETs of a named pipe, then the page",
-   requests([["/pipe"], ["/pipe"], ["/pipe"], ["/pipe"], ["/"]]),
-   { answers: [refused(404), refused(404), refused(404), refused(404), file(200, INDEX)] }],
+  ["four GETs of a named pipe and one of a folder, then the page",
+   requests([["/pipe"], ["/pipe"], ["/pipe"], ["/pipe"], ["/x"], ["/"]]),
+   { answers: [refused(404), refused(404), refused(404), refused(404), refused(404), file(200, INDEX)] }],
   ["a link to /dev/zero, then the page",
    requests([["/zero"], ["/"]]),
    { answers: [refused(403), file(200, INDEX)], peakRssMb: 200 }],
@@ -192,16 +198,20 @@ const ROWS = [
    { answers: [refused(403)] }],
   ["gzip negotiation: the coding only where accepted, the body decoding to the file",
    requests([accepting("gzip, deflate"), accepting("gzip, deflate, br, zstd"), ["/page.js"],
-             accepting("gzip;q=0, br;q=0"), accepting("identity"), accepting("br;q=0.5, gzip")]),
-   { answers: ["gzip", "br", null, null, null, "gzip"].map((coding) =>
-       file(200, PAGE_JS, { "content-encoding": coding, vary: /accept-encoding/i })) }],
-  ["ranges: a slice, the last bytes, one past the end",
+             accepting("gzip;q=0, br;q=0"), accepting("identity"), accepting("br;q=0.5, gzip"),
+             ["/stale.js", { headers: { "Accept-Encoding": "gzip, br" } }]]),
+   { answers: [...["gzip", "br", null, null, null, "gzip"].map((coding) =>
+       file(200, PAGE_JS, { "content-encoding": coding, vary: /accept-encoding/i })),
+               file(200, STALE_JS, { "content-encoding": null })] }],
+  ["ranges: a slice, the last bytes, one past the end, one of a copy that changed",
    requests([["/page.js", { headers: { Range: "bytes=100-199" } }],
              ["/page.js", { headers: { Range: "bytes=-10" } }],
-             ["/page.js", { headers: { Range: `bytes=${PAGE_JS.length}-` } }]]),
+             ["/page.js", { headers: { Range: `bytes=${PAGE_JS.length}-` } }],
+             ["/page.js", { headers: { Range: "bytes=0-9", "If-Range": '"an older tag"' } }]]),
    { answers: [file(206, PAGE_JS.slice(100, 200), { "content-range": `bytes 100-199/${PAGE_JS.length}` }),
                file(206, PAGE_JS.slice(-10), { "accept-ranges": "bytes" }),
-               { status: 416, headers: { "content-range": `bytes */${PAGE_JS.length}` } }] }],
+               { status: 416, headers: { "content-range": `bytes */${PAGE_JS.length}` } },
+               file(200, PAGE_JS, { "content-range": null })] }],
   ["a browser's revalidation, by entity tag and by date",
    requests([["/page.js"],
              (before) => ["/page.js", { headers: { "If-None-Match": before[0].headers?.etag } }],
