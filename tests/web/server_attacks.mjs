@@ -5,7 +5,9 @@
 //   node server_attacks.mjs SERVE_SCRIPT
 // Every wait is bounded, so that a server that blocks fails its row.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, truncateSync, utimesSync, writeFileSync } from "node:fs";
+import {
+  mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, truncateSync, utimesSync, writeFileSync,
+} from "node:fs";
 import { request } from "node:http";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -257,7 +259,11 @@ const ROWS = [
 
 // ---- comparing -----------------------------------------------------------------------
 
-const shown = (value) => (typeof value === "string" && value.length > 60 ? JSON.stringify(value.slice(0, 60)) + "..." : JSON.stringify(value));
+const shown = (value) =>
+  typeof value === "string" && value.length > 60 ? JSON.stringify(value.slice(0, 60)) + "..." : JSON.stringify(value);
+const shownWant = (want) => (want instanceof RegExp ? String(want) : shown(want));
+const matches = (got, want) =>
+  want === null ? got === undefined : want instanceof RegExp ? want.test(got ?? "") : got === want;
 
 // Where a body differs from the expected one: the first differing byte.
 function bodyDifference(actual, expected) {
@@ -280,16 +286,15 @@ function differences(seen, expected, where = "") {
     } else if (key === "headers") {
       for (const [header, value] of Object.entries(want)) {
         const actual = seen.headers?.[header];
-        const ok = value === null ? actual === undefined : value instanceof RegExp ? value.test(actual ?? "") : actual === value;
-        if (!ok) found.push(`${where}${header}: ${shown(actual ?? null)}, expected ${value instanceof RegExp ? value : shown(value)}`);
+        if (!matches(actual, value)) found.push(`${where}${header}: ${shown(actual ?? null)}, expected ${shownWant(value)}`);
       }
     } else if (key === "body") {
       const difference = got === undefined ? "no body" : bodyDifference(got, want);
       if (difference) found.push(`${where}${difference}`);
     } else if (key === "peakRssMb" || key === "withinMs") {
-      if (!(got <= want)) found.push(`${name}: ${got === undefined ? "none" : got.toFixed?.(0) ?? got}, expected at most ${want}`);
-    } else if (want instanceof RegExp ? !want.test(got ?? "") : got !== want) {
-      found.push(`${name}: ${shown(got ?? null)}, expected ${want instanceof RegExp ? want : shown(want)}`);
+      if (!(got <= want)) found.push(`${name}: ${got === undefined ? "none" : got.toFixed(0)}, expected at most ${want}`);
+    } else if (!matches(got, want)) {
+      found.push(`${name}: ${shown(got ?? null)}, expected ${shownWant(want)}`);
     }
   }
   return found;
