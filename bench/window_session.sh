@@ -38,15 +38,23 @@ session_display() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(cat "$work/display")
-  mkdir "$work/DATA"
+  mkdir "$work/DATA" "$work/Pictures"
   cp "$build"/DATA/* "$work/DATA/"
+}
+
+# Where the program's screenshots and GIFs go: Vellumark in the pictures
+# folder of its home (the scratch folder), or screenshots/ in its working
+# directory for a build from before the pictures folder.
+shots_folder() {
+  if [ -d "$work/screenshots" ]; then echo "$work/screenshots"; else echo "$work/Pictures/Vellumark"; fi
 }
 
 # Starts the program in its window with OPTIONS..., waits for the window
 # and gives it the focus. Sets `program` and `window`. VELLUMARK_PROGRAM
 # names another build's program, to compare it with this one.
 session_start() {
-  (cd "$work" && exec "${VELLUMARK_PROGRAM:-$build/vellumark}" "$@" >/dev/null 2>&1 </dev/null) &
+  (cd "$work" && HOME=$work && unset XDG_CONFIG_HOME &&
+    exec "${VELLUMARK_PROGRAM:-$build/vellumark}" "$@" >/dev/null 2>&1 </dev/null) &
   program=$!
   window=
   local _
@@ -97,15 +105,16 @@ cpu_name() {
 # the editor.
 shot_size() {
   local count name _
-  count=$(find "$work/screenshots" -name 'vellumark-????.png' 2>/dev/null | wc -l)
-  name=$(printf 'screenshots/vellumark-%04d.png' $((count + 1)))
+  count=$(find "$work/screenshots" "$work/Pictures" -name 'vellumark-????.png' 2>/dev/null | wc -l)
+  name=$(printf 'vellumark-%04d.png' $((count + 1)))
   xdotool key ctrl+F5
   # The title names the file once it is written.
   for _ in $(seq 50); do
-    xdotool getwindowname "$window" 2>/dev/null | grep -qF "saved $name" && break
+    xdotool getwindowname "$window" 2>/dev/null | grep -q "saved .*$name" && break
     sleep 0.1
   done
-  [ -f "$work/$name" ] || return 0
+  name=$(shots_folder)/$name
+  [ -f "$name" ] || return 0
   # The PNG's IHDR: width and height, 4 bytes each, from byte 16.
-  od -An -tu1 -j16 -N8 "$work/$name" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'
+  od -An -tu1 -j16 -N8 "$name" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'
 }

@@ -42,6 +42,7 @@ long long WindowRecording::ms(Clock::time_point t) const {
 
 std::string WindowRecording::start(const std::string& folder, bool four_by_three,
                                    const Frame& shown, Clock::time_point now) {
+    if (folder.empty()) return "no folder for GIFs: choose one with --screenshot-dir FOLDER";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = next_screenshot_path(folder, ".gif");

@@ -19,8 +19,10 @@ class Title {
     // Shows `text` in the title for a few seconds.
     void notify(const std::string& text, Clock::time_point now);
     void set_captured(bool captured, Clock::time_point now);
-    // The program ended with `status`: the title says so from now on.
-    void set_ended(int status, Clock::time_point now);
+    // The program ended with `status`: the title says so from now on, and
+    // after a start-up error (`dos_folder` not empty) which host folder DOS
+    // was in, which a launcher that drops standard error would lose.
+    void set_ended(int status, const std::string& dos_folder, Clock::time_point now);
     // A GIF records into the file `name` since `since`; an empty name: none does.
     void set_recording(const std::string& name, Clock::time_point since, Clock::time_point now);
     // Sets the title the moment says: the notice ends on time.

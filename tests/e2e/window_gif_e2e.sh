@@ -31,7 +31,7 @@ pid=$!
 run_err=run.err
 focus_window "for the recording"
 xdotool key ctrl+F7
-gif=screenshots/vellumark-0001.gif
+gif=$shots/vellumark-0001.gif
 started() { title | grep -qE "^Vellumark - recording $gif 0:0[0-9] - Ctrl\+F7 stops the recording"; }
 wait_for 15 started || fail "the title does not say it records: $(title)"
 # A screenshot of a screen that stayed the same for 0.3 s: a GIF keeps a
@@ -44,27 +44,27 @@ settled() {
   screenshot
   "$png_region" same "$shot" "$before" 0 0 640 400 >/dev/null
 }
-shots=()
+pictures=()
 wait_for 30 settled || fail "the menu does not settle"
-shots+=("$shot")
+pictures+=("$shot")
 xdotool key Return
 wait_for 30 editor_shown || fail "the editor did not come up"
 wait_for 30 settled || fail "the editor does not settle"
-shots+=("$shot")
+pictures+=("$shot")
 # The pointer over three places of the picture: 2x the editor's 4:3 shape,
 # 2 window pixels a column and 2.4 a line.
 for place in "200 240" "700 300" "1100 800"; do
   read -r x y <<<"$place"
   xdotool mousemove --window "$window" "$x" "$y"
   wait_for 30 settled || fail "the screen does not settle with the pointer at $place"
-  shots+=("$shot")
+  pictures+=("$shot")
 done
 counting() { title | grep -qE "^Vellumark - recording $gif 0:(0[1-9]|[1-5][0-9])( - |$)"; }
 wait_for 15 counting ||
   fail "the title does not count the recording's seconds: $(title)"
 xdotool key ctrl+F7
 wait_for 15 titled "saved $gif" || fail "no notice of the saved GIF: $(title)"
-"$python" "$gif_frames" same "$gif" "${shots[@]}" ||
+"$python" "$gif_frames" same "$gif" "${pictures[@]}" ||
   fail "the screenshots are not frames of $gif"
 xdotool key Escape
 wait_for 15 ended 0 || fail "no exit status in the title after ESC: $(title)"
@@ -72,7 +72,7 @@ xdotool key space
 expect_exit 0 "after the recording"
 
 # ---- the 4:3 picture; ESC ends the program while it records -------------------
-rm -rf screenshots
+rm -rf "$shots"
 "$vellumark" --gif-aspect 4:3 --close-on-exit >/dev/null 2>run.err </dev/null &
 pid=$!
 focus_window "for the 4:3 recording"
