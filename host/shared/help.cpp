@@ -19,6 +19,9 @@ const HelpRow kWindowKeys[] = {
     {"Ctrl+F5",
      "a screenshot into the screenshot folder (--screenshot-dir), at the native size with the "
      "pixel aspect, and in the 4:3 setting a 4:3 copy beside it; the title names the file"},
+    {"Ctrl+F7",
+     "starts and stops an animated GIF of what the window shows, into the screenshot folder "
+     "(--gif-aspect: its shape); the title says that it records and for how long"},
     {"ESC", "ends the program, in the video-card menu and in the editor"},
     {"any key or a click, once the program has ended", "closes the window"},
     {"closing the window", "switches the machine off: the run ends at once"},
