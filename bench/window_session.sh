@@ -1,7 +1,10 @@
 # shellcheck shell=bash
 # What bench/idle and bench/in_use share: the build, a private Xvfb display,
 # the program started in its window there, its CPU time, and the CPU the
-# figures were taken on. Sourced; `cleanup` runs at the exit.
+# figures were taken on. Sourced; `cleanup` runs at the exit. The title's
+# texts come from the end-to-end tests' helpers (`title`, `title_text`).
+# shellcheck source=tests/e2e/helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/helpers.sh"
 
 # Checks for the tools, builds the program (and TARGETS...), sets `build`.
 # Exits 77 when a tool is missing.
@@ -52,7 +55,7 @@ session_start() {
   local _
   # The last visible one: SDL may make its window anew for the renderer.
   for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | tail -1) &&
+    window=$(xdotool search --onlyvisible --name "^$(title_text kWindowName)" 2>/dev/null | tail -1) &&
       [ -n "$window" ] && break
     sleep 0.1
   done
@@ -102,7 +105,7 @@ shot_size() {
   xdotool key ctrl+F5
   # The title names the file once it is written.
   for _ in $(seq 50); do
-    xdotool getwindowname "$window" 2>/dev/null | grep -qF "saved $name" && break
+    xdotool getwindowname "$window" 2>/dev/null | grep -qF "$(title kShotSaved "$name")" && break
     sleep 0.1
   done
   [ -f "$work/$name" ] || return 0

@@ -56,17 +56,6 @@ std::vector<uint32_t> code_points(const char* text) {
     return out;
 }
 
-// What the front end's own keys ask of it (Ctrl+F10 is the mouse's).
-Request own_key(SDL_Scancode sc, uint16_t mods) {
-    const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0;
-    if (ctrl && sc == SDL_SCANCODE_F5) return Request::screenshot;
-    if ((alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) ||
-        sc == SDL_SCANCODE_F11)
-        return Request::fullscreen;
-    if (sc == SDL_SCANCODE_F12) return Request::aspect;
-    return Request::none;
-}
-
 // Keys that only change the others: pressed on their own, they are the
 // start of a combination, not a key.
 bool modifier_key(SDL_Scancode sc) {
@@ -124,8 +113,7 @@ Request Events::handle_after_end(platform::Machine& m, const SDL_Event& e) {
         const SDL_Scancode sc = e.key.keysym.scancode;
         const uint16_t mods = e.key.keysym.mod;
         if (e.key.repeat != 0 || modifier_key(sc)) return Request::none;
-        if ((mods & KMOD_CTRL) && sc == SDL_SCANCODE_F10) return Request::none;
-        const Request own = own_key(sc, mods);
+        const Request own = window_key(sc, mods);
         return own != Request::none ? own : Request::power_off;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -140,8 +128,12 @@ Request Events::handle_after_end(platform::Machine& m, const SDL_Event& e) {
 }
 
 void Events::release(platform::Machine& m) {
-    if (captured_) capture(m, false);
+    release_capture(m);
     show_host_cursor(true);
+}
+
+void Events::release_capture(platform::Machine& m) {
+    if (captured_) capture(m, false);
 }
 
 Request Events::window_event(platform::Machine& m, const SDL_WindowEvent& w) {
@@ -168,18 +160,12 @@ Request Events::window_event(platform::Machine& m, const SDL_WindowEvent& w) {
 bool Events::key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request* request) {
     const SDL_Scancode sc = k.keysym.scancode;
     const uint16_t mods = k.keysym.mod;
-    const bool ctrl = (mods & KMOD_CTRL) != 0;
-    const bool first = k.repeat == 0;
     text_scan_ = -1;
     key_gave_word_ = true; // a character this key types is not the program's
-    // The front end's own keys.
-    if (ctrl && sc == SDL_SCANCODE_F10) {
-        if (first && captured_) capture(m, false);
-        return false;
-    }
-    const Request own = own_key(sc, mods);
+    // The window's own keys: a repeat asks nothing more.
+    const Request own = window_key(sc, mods);
     if (own != Request::none) {
-        if (first) *request = own;
+        if (k.repeat == 0) *request = own;
         return false;
     }
     const KeyDown down = map_key_down(sc, k.keysym.sym, mods);
@@ -311,7 +297,7 @@ Clock::time_point Events::next_late_release(const platform::Machine& m) const {
 
 void Events::capture(platform::Machine& m, bool on) {
     if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 && on) {
-        title_->notify(std::string("cannot capture the mouse: ") + SDL_GetError(), Clock::now());
+        title_->notify(title_text(kCannotCapture, SDL_GetError()), Clock::now());
         return;
     }
     captured_ = on;

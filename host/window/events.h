@@ -11,31 +11,22 @@
 #include "host/window/presenter.h"
 #include "host/window/title.h"
 #include "host/window/window.h"
+#include "host/window/window_keys.h"
 
 namespace host {
-
-enum class Request {
-    none,
-    input,         // the event reached the model
-    power_off,     // the window was closed (after the program's end: a key or a click too)
-    screenshot,    // Ctrl+F5
-    fullscreen,    // Alt+Enter, F11
-    aspect,        // F12
-    redraw,        // the window needs drawing again
-    lost_textures, // the renderer lost its textures
-    geometry,      // the window changed size
-};
 
 class Events {
   public:
     void attach(SDL_Window* window, MouseMode mode, Title* title);
     Request handle(platform::Machine& m, const SDL_Event& e);
     // After the program has ended, its screen stays until the user is done
-    // with it: a key (other than the front end's own and lone modifiers) or
-    // a click closes the window; nothing reaches the model.
+    // with it: a key (other than the window's own and lone modifiers) or a
+    // click closes the window; nothing reaches the model.
     Request handle_after_end(platform::Machine& m, const SDL_Event& e);
     // Gives the mouse back to the desktop: no capture, the host pointer shown.
     void release(platform::Machine& m);
+    // Ends a capture, if there is one (Request::release_mouse).
+    void release_capture(platform::Machine& m);
     // Counts the program's input calls: a quick click is held until the
     // program has read the mouse's buttons while it was down, unless it
     // reads no mouse at all (two keyboard calls and no mouse call since).

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <system_error>
 
+#include "host/window/title.h"
+#include "host/window/title_texts.h"
 #include "host/window/window.h"
 
 namespace host {
@@ -86,13 +88,13 @@ std::string save_screenshot(const platform::Machine& m, const TextLook& look, As
     const std::string path = next_screenshot_path(folder);
     int ax = 1, ay = 1;
     screenshot_aspect({shot.width, shot.height}, aspect, &ax, &ay);
-    if (!write_png(path, shot, ax, ay)) return "cannot write " + path;
+    if (!write_png(path, shot, ax, ay)) return title_text(kShotFailed, path.c_str());
     const Size shape = display_shape({shot.width, shot.height}, aspect);
-    if (shape.h == shot.height) return "saved " + path;
+    if (shape.h == shot.height) return title_text(kShotSaved, path.c_str());
     const std::string copy = path.substr(0, path.size() - 4) + "-4x3.png";
     if (!write_png(copy, stretched_lines(shot, shape.h)))
-        return "saved " + path + ", cannot write " + copy;
-    return "saved " + path + " and its 4:3 copy";
+        return title_text(kShotCopyFailed, path.c_str(), copy.c_str());
+    return title_text(kShotSavedWithCopy, path.c_str());
 }
 
 } // namespace host

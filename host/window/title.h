@@ -12,6 +12,9 @@
 
 namespace host {
 
+// A text of title_texts.h with its values filled in, as printf fills them.
+std::string title_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 class Title {
   public:
     void attach(SDL_Window* window) { window_ = window; }

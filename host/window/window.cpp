@@ -21,6 +21,7 @@
 #include "host/window/presenter.h"
 #include "host/window/setup.h"
 #include "host/window/title.h"
+#include "host/window/title_texts.h"
 #include "host/window/window.h"
 
 namespace host {
@@ -207,13 +208,16 @@ class WindowHost final : public platform::Host {
                 save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), kScreenshotFolder),
                 Clock::now());
             break;
+        case Request::release_mouse:
+            events_.release_capture(m);
+            break;
         case Request::fullscreen:
             presenter_.toggle_fullscreen();
             geometry_changed();
             break;
         case Request::aspect:
-            title_.notify(presenter_.toggle_aspect() == Aspect::square ? "square pixels"
-                                                                       : "4:3 picture",
+            title_.notify(presenter_.toggle_aspect() == Aspect::square ? kSquarePixels
+                                                                       : kFourByThree,
                           Clock::now());
             geometry_changed();
             break;

@@ -11,11 +11,9 @@
 
 #include "host/shared/host.h"
 #include "host/shared/keys.h"
+#include "host/window/title_texts.h"
 
 namespace host {
-
-// The window's name, at the start of its title.
-constexpr char kWindowName[] = "Vellumark";
 
 // ---- keyboard --------------------------------------------------------------
 
