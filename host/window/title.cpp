@@ -49,7 +49,7 @@ void Title::update(Clock::time_point now) {
         title += std::string(kTitleSeparator) + kReleaseHint;
     if (title == shown_) return;
     shown_ = title;
-    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    if (effects_) effects_->set_title(title);
 }
 
 Clock::time_point Title::next_change(Clock::time_point now) const {

@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "host/shared/host.h"
 #include "host/shared/screen_watch.h"
+#include "host/window/effects.h"
 #include "host/window/events.h"
 #include "host/window/input_times.h"
 #include "host/window/pacing.h"
@@ -50,8 +51,9 @@ class WindowHost final : public platform::Host {
         if (!open_display(options_, &display_)) return false;
         pacer_.set_refresh(display_.refresh);
         presenter_.attach(&display_, options_.aspect);
-        title_.attach(display_.window);
-        events_.attach(display_.window, options_.mouse, &title_);
+        effects_.attach(display_.window);
+        title_.attach(&effects_);
+        events_.attach(&effects_, options_.mouse, &title_);
         events_.set_geometry(presenter_.geometry());
         times_.open_from_environment();
         return true;
@@ -212,7 +214,7 @@ class WindowHost final : public platform::Host {
             events_.release_capture(m);
             break;
         case Request::fullscreen:
-            presenter_.toggle_fullscreen();
+            effects_.toggle_fullscreen();
             geometry_changed();
             break;
         case Request::aspect:
@@ -276,6 +278,7 @@ class WindowHost final : public platform::Host {
     const Options& options_;
     Display display_;
     Presenter presenter_;
+    SdlEffects effects_;
     Events events_;
     Title title_;
     Pacer pacer_;
