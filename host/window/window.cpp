@@ -5,7 +5,6 @@
 // event translation, pacing, presenting, the title and screenshots; and
 // ends the run, however it ends.
 #include <SDL.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "host/window/input_times.h"
 #include "host/window/pacing.h"
 #include "host/window/presenter.h"
+#include "host/window/schedule.h"
 #include "host/window/setup.h"
 #include "host/window/title.h"
 #include "host/window/title_texts.h"
@@ -30,11 +30,6 @@ namespace host {
 namespace {
 
 constexpr char kScreenshotFolder[] = "screenshots";
-// Asking SDL for new events costs a dozen system calls with X11. Right
-// after a wait found none they are not asked for again for a while, and
-// they are asked for at least this often, whatever the waits say.
-constexpr std::chrono::microseconds kQuietFor(250);
-constexpr std::chrono::milliseconds kPumpEvery(4);
 
 // How a run ends.
 enum class Ending {
@@ -49,7 +44,7 @@ class WindowHost final : public platform::Host {
 
     bool open() {
         if (!open_display(options_, &display_)) return false;
-        pacer_.set_refresh(display_.refresh);
+        schedule_.open(display_.refresh, display_.x11_fd);
         presenter_.attach(&display_, options_.aspect);
         effects_.attach(display_.window);
         title_.attach(&effects_);
@@ -59,22 +54,21 @@ class WindowHost final : public platform::Host {
         return true;
     }
 
+    // The window's round at each input call: take the events that came,
+    // present what is due, then wait for the next event or due time and
+    // take what came meanwhile.
     void input(platform::Machine& m, platform::InputCall call) override {
         events_.program_called(call);
-        bool reached_model = pump(m);
+        bool reached_model = take_events(m);
         const Clock::time_point now = Clock::now();
         if (events_.late_releases(m, now)) {
-            pacer_.input_arrived(now);
+            schedule_.input_arrived(now);
             reached_model = true;
         }
         const Clock::time_point due = next_timed_change(m, now);
         const bool presented = present_changes(m, now, due);
         const bool key_wait = call == platform::InputCall::key_wait && m.keyboard.empty();
-        const Wait wait = pacer_.wait(now, reached_model, presented, key_wait, due);
-        if (wait.idle)
-            sleep_for_event(m, wait.ms);
-        else if (wait.ms > 0)
-            wait_event(m, wait.ms);
+        if (schedule_.wait(now, reached_model, presented, key_wait, due)) take_events(m);
         if (call == platform::InputCall::mouse) {
             events_.feed_pointer(m);
             times_.mouse_read();
@@ -124,7 +118,7 @@ class WindowHost final : public platform::Host {
         ended_ = true;
         events_.release(m);
         title_.set_ended(status, Clock::now());
-        redraw_ = true;
+        schedule_.want_redraw();
         m.keyboard.head = m.keyboard.tail; // keys the program left unread went with it
         while (!closing_) input(m, platform::InputCall::key_wait);
     }
@@ -146,61 +140,19 @@ class WindowHost final : public platform::Host {
         return false;
     }
 
-    // Handles the queued events; true when any of them reached the model.
-    bool pump(platform::Machine& m) {
-        const Clock::time_point now = Clock::now();
-        if (now - quiet_since_ >= kQuietFor || now - last_pump_ >= kPumpEvery) {
-            SDL_PumpEvents();
-            last_pump_ = quiet_since_ = now;
-        }
+    // Handles the events that came; true when any of them reached the model.
+    bool take_events(platform::Machine& m) {
         bool reached_model = false;
         SDL_Event e;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            reached_model |= handle(m, e);
+        while (schedule_.take_event(&e)) reached_model |= handle(m, e);
         return reached_model;
-    }
-
-    // Waits up to `ms` for an event and handles it with the rest queued.
-    // With X11 the wait is on the display connection itself, which costs one
-    // system call where SDL's wait costs a dozen.
-    bool wait_event(platform::Machine& m, int ms) {
-        if (display_.x11_fd >= 0) {
-            pollfd connection{display_.x11_fd, POLLIN, 0};
-            if (poll(&connection, 1, ms) > 0)
-                quiet_since_ = {}; // something came: ask SDL at once
-            else
-                quiet_since_ = Clock::now();
-            return pump(m);
-        }
-        return sleep_for_event(m, ms);
-    }
-
-    // Sleeps until an event comes or `ms` have passed, and handles what came.
-    // With X11 the sleep too is on the display connection: SDL's own wait
-    // sends the window a wake-up message for each event it takes in, and
-    // one that reaches the server after the window is gone at the exit
-    // fails with BadWindow, on which Xlib ends the process with status 1.
-    bool sleep_for_event(platform::Machine& m, int ms) {
-        if (display_.x11_fd >= 0) {
-            // What Xlib has read already would not wake the poll.
-            SDL_PumpEvents();
-            last_pump_ = quiet_since_ = Clock::now();
-            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return pump(m);
-            return wait_event(m, ms);
-        }
-        SDL_Event e;
-        const bool got = SDL_WaitEventTimeout(&e, ms) != 0;
-        last_pump_ = quiet_since_ = Clock::now();
-        if (!got) return false;
-        const bool reached_model = handle(m, e);
-        return pump(m) || reached_model;
     }
 
     // Carries out what an event asks of the front end; true for input.
     bool act(platform::Machine& m, Request request) {
         switch (request) {
         case Request::input:
-            pacer_.input_arrived(Clock::now());
+            schedule_.input_arrived(Clock::now());
             return true;
         case Request::power_off:
             // Closing the window switches the machine off: the run ends at once.
@@ -225,10 +177,10 @@ class WindowHost final : public platform::Host {
             break;
         case Request::lost_textures:
             presenter_.drop_textures();
-            redraw_ = true;
+            schedule_.want_redraw();
             break;
         case Request::redraw:
-            redraw_ = true;
+            schedule_.want_redraw();
             break;
         case Request::geometry:
             geometry_changed();
@@ -241,7 +193,7 @@ class WindowHost final : public platform::Host {
 
     void geometry_changed() {
         events_.set_geometry(presenter_.geometry());
-        redraw_ = true;
+        schedule_.want_redraw();
     }
 
     // The next moment the window must check the screen whatever the program
@@ -256,7 +208,7 @@ class WindowHost final : public platform::Host {
     // Presents the rows of the display that changed, when the pacer says
     // it is time to check; true if it presented.
     bool present_changes(platform::Machine& m, Clock::time_point now, Clock::time_point due) {
-        if (!pacer_.check_due(now, redraw_, due)) return false;
+        if (!schedule_.check_due(now, due)) return false;
         title_.update(now);
         const TextLook look = visible_look(m, blink_at(now));
         platform::DirtyRows rows;
@@ -265,13 +217,12 @@ class WindowHost final : public platform::Host {
             const Clock::time_point start = Clock::now();
             presenter_.present(m, look, rows);
             if (change == Change::content) times_.presented(start, Clock::now());
-        } else if (redraw_)
+        } else if (schedule_.redraw_wanted())
             presenter_.redraw();
         else
             return false;
-        redraw_ = false;
         if (presenter_.take_resized()) events_.set_geometry(presenter_.geometry());
-        pacer_.presented(now, change == Change::content);
+        schedule_.presented(now, change == Change::content);
         return true;
     }
 
@@ -281,15 +232,12 @@ class WindowHost final : public platform::Host {
     SdlEffects effects_;
     Events events_;
     Title title_;
-    Pacer pacer_;
+    Schedule schedule_;
     ScreenWatch watch_;
     InputTimes times_;
-    bool redraw_ = true;
     bool ended_ = false;   // the program has ended; its screen stays
     bool closing_ = false; // and the user is done with it
     DosStdout stdout_;
-    Clock::time_point last_pump_{};   // SDL last asked for events
-    Clock::time_point quiet_since_{}; // no events came since then
 };
 
 } // namespace
