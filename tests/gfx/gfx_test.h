@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
 #include <utility>
 
 #include "tests/support/test_machine.h"
@@ -44,23 +43,25 @@ class GfxTest : public testing_support::MachineTest {
                 return testing::AssertionFailure()
                        << "expected pixel (" << x << ", " << y << ") lies outside the region";
         int differing = 0;
-        std::string first;
+        struct {
+            int x, y, actual, want; // want: -1 for "not 0"
+        } first{};
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) {
                 const int actual = pixel(x, y);
-                const bool in = expected.count({x, y}) != 0;
-                const bool right = !in                    ? actual == 0
-                                   : colour == kAnyColour ? actual != 0
-                                                          : actual == colour;
-                if (right || differing++ > 0) continue;
-                const std::string want = !in                    ? "0"
-                                         : colour == kAnyColour ? "not 0"
-                                                                : std::to_string(colour);
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                        std::to_string(actual) + ", expected " + want;
+                const int want = expected.count({x, y}) == 0 ? 0 : colour;
+                const bool right = want == kAnyColour ? actual != 0 : actual == want;
+                if (!right && differing++ == 0) first = {x, y, actual, want};
             }
         if (differing == 0) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << differing << " pixels differ; the first: " << first;
+        testing::AssertionResult failure = testing::AssertionFailure();
+        failure << differing << " pixels differ; the first: (" << first.x << ", " << first.y
+                << ") is " << first.actual << ", expected ";
+        if (first.want == kAnyColour)
+            failure << "not 0";
+        else
+            failure << first.want;
+        return failure;
     }
     void clear_planes() { std::fill(machine.vga.vram.begin(), machine.vga.vram.end(), 0); }
 };
