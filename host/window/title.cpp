@@ -34,8 +34,10 @@ void Title::set_captured(bool captured, Clock::time_point now) {
     update(now);
 }
 
-void Title::set_ended(int status, Clock::time_point now) {
-    ended_ = title_text(kEndedHint, status);
+void Title::set_ended(int status, const std::string& dos_folder, Clock::time_point now) {
+    ended_ = title_text(kEndedStatus, status);
+    if (!dos_folder.empty()) ended_ += title_text(kEndedDosFolder, dos_folder.c_str());
+    ended_ += kEndedClose;
     update(now);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/app.h"
 #include "host/shared/host.h"
@@ -29,7 +30,13 @@ namespace host {
 
 namespace {
 
-constexpr char kScreenshotFolder[] = "screenshots";
+// The folder Ctrl+F5 saves into, as the options say.
+std::string screenshot_folder(const Options& options) {
+    if (options.screenshot_dir.empty()) return default_screenshot_folder();
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(options.screenshot_dir, error);
+    return error ? options.screenshot_dir : folder.lexically_normal().string();
+}
 
 // How a run ends.
 enum class Ending {
@@ -40,7 +47,8 @@ enum class Ending {
 
 class WindowHost final : public platform::Host {
   public:
-    explicit WindowHost(const Options& options) : options_(options) {}
+    explicit WindowHost(const Options& options)
+        : options_(options), screenshot_folder_(screenshot_folder(options)) {}
 
     bool open() {
         if (!open_display(options_, &display_)) return false;
@@ -117,7 +125,8 @@ class WindowHost final : public platform::Host {
     void linger(platform::Machine& m, int status) {
         ended_ = true;
         events_.release(m);
-        title_.set_ended(status, Clock::now());
+        const bool failed = status == 1 || status == 2;
+        title_.set_ended(status, failed ? dos_host_folder(m) : std::string(), Clock::now());
         schedule_.want_redraw();
         m.keyboard.head = m.keyboard.tail; // keys the program left unread went with it
         while (!closing_) input(m, platform::InputCall::key_wait);
@@ -159,7 +168,7 @@ class WindowHost final : public platform::Host {
             end(&m, 0, Ending::power_off);
         case Request::screenshot:
             title_.notify(
-                save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), kScreenshotFolder),
+                save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), screenshot_folder_),
                 Clock::now());
             break;
         case Request::release_mouse:
@@ -227,6 +236,7 @@ class WindowHost final : public platform::Host {
     }
 
     const Options& options_;
+    const std::string screenshot_folder_;
     Display display_;
     Presenter presenter_;
     SdlEffects effects_;

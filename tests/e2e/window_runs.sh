@@ -39,4 +39,9 @@ run_state() {
 find_window() { window=$(xdotool search --onlyvisible --name "^$(title_text kWindowName)" 2>/dev/null | head -1) && [ -n "$window" ]; }
 # Whether the title says the program has ended with status $1 and the
 # window waits for a key or a click.
-ended() { xdotool getwindowname "$window" 2>/dev/null | grep -qxF "$(title kEndedHint "$1")"; }
+ended() {
+  local pattern
+  # shellcheck disable=SC2059 # the text is the format
+  pattern="^$(title kEndedStatus "$1")($(printf "$(title_text kEndedDosFolder)" '.*'))?$(title_text kEndedClose)\$"
+  xdotool getwindowname "$window" 2>/dev/null | grep -qE "$pattern"
+}

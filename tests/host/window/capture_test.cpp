@@ -165,9 +165,12 @@ TEST(WindowTitle, NoticesLastFourSecondsThenTheStateShowsAgain) {
     title.update(t0 + std::chrono::seconds(4));
     EXPECT_EQ(desktop.title, "Vellumark - Ctrl+F10 releases the mouse");
     title.set_captured(false, t0 + std::chrono::seconds(5));
-    title.set_ended(3, t0 + std::chrono::seconds(5));
+    title.set_ended(3, "", t0 + std::chrono::seconds(5));
     EXPECT_EQ(desktop.title, "Vellumark - exit status 3; a key or a click closes the window");
     EXPECT_EQ(title.next_change(t0 + std::chrono::seconds(5)), host::Clock::time_point::max());
+    title.set_ended(1, "/home/ann/pictures", t0 + std::chrono::seconds(5));
+    EXPECT_EQ(desktop.title, "Vellumark - exit status 1; DOS was in /home/ann/pictures; a key or "
+                             "a click closes the window");
 }
 
 } // namespace
