@@ -49,7 +49,8 @@ session_display() {
 # and gives it the focus. Sets `program` and `window`. VELLUMARK_PROGRAM
 # names another build's program, to compare it with this one.
 session_start() {
-  (cd "$work" && exec "${VELLUMARK_PROGRAM:-$build/vellumark}" "$@" >/dev/null 2>&1 </dev/null) &
+  # Its home is the scratch folder, so that its screenshots go there.
+  (cd "$work" && HOME=$work exec "${VELLUMARK_PROGRAM:-$build/vellumark}" "$@" >/dev/null 2>&1 </dev/null) &
   program=$!
   window=
   local _
@@ -97,18 +98,21 @@ cpu_name() {
 }
 
 # The size of the next Ctrl+F5 screenshot: 720x400 in the menu, 640x400 in
-# the editor.
+# the editor. It goes into the scratch folder: into screenshots/ there, or
+# by a build that saves into the pictures folder, into the home's.
 shot_size() {
-  local count name _
-  count=$(find "$work/screenshots" -name 'vellumark-????.png' 2>/dev/null | wc -l)
-  name=$(printf 'screenshots/vellumark-%04d.png' $((count + 1)))
+  local count name file _
+  count=$(find "$work" -name 'vellumark-????.png' | wc -l)
+  name=$(printf 'vellumark-%04d.png' $((count + 1)))
   xdotool key ctrl+F5
   # The title names the file once it is written.
   for _ in $(seq 50); do
-    xdotool getwindowname "$window" 2>/dev/null | grep -qF "$(title kShotSaved "$name")" && break
+    xdotool getwindowname "$window" 2>/dev/null | grep -F "$(title kShotSaved '')" |
+      grep -qF "/$name" && break
     sleep 0.1
   done
-  [ -f "$work/$name" ] || return 0
+  file=$(find "$work" -name "$name" | head -1)
+  [ -n "$file" ] || return 0
   # The PNG's IHDR: width and height, 4 bytes each, from byte 16.
-  od -An -tu1 -j16 -N8 "$work/$name" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'
+  od -An -tu1 -j16 -N8 "$file" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'
 }
