@@ -62,6 +62,11 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             arg_matches("--dos-dir") || arg_matches("--dos-stdout");
         if (!valued) return fail("unknown option ", a);
         if (!v) return fail("a value is missing after ", a);
+        // An empty name is no file or folder; --dos-dir "" is not the working directory.
+        const bool named = arg_matches("--script") || arg_matches("--trace") ||
+                           arg_matches("--exit-dump") || arg_matches("--dos-dir") ||
+                           arg_matches("--dos-stdout");
+        if (named && !*v) return fail("an empty name after ", a);
         ++i;
         uint32_t n = 0;
         if (arg_matches("--script"))
