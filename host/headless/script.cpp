@@ -2,6 +2,7 @@
 // script's words, which parses each line.
 #include "host/headless/script.h"
 
+#include <poll.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -244,6 +245,13 @@ ScriptReader::Line ScriptReader::read_line(std::string* line, std::string* error
         if (eof_) return Line::end;
         buffer_.erase(0, at_);
         at_ = 0;
+        // A signal that ends the run wakes the wait for more of the script.
+        pollfd waits[2] = {{fd_, POLLIN, 0}, {end_signal_fd(), POLLIN, 0}};
+        if (poll(waits, waits[1].fd < 0 ? 1 : 2, -1) < 0 && errno != EINTR) {
+            *error = std::string("cannot read the script: ") + std::strerror(errno);
+            return Line::error;
+        }
+        if (end_signal()) return Line::interrupted;
         char chunk[kReadSize];
         const ssize_t got = read(fd_, chunk, sizeof chunk);
         if (got > 0) {

@@ -1,6 +1,7 @@
 // Handlers for the signals that end a run.
 #include "host/shared/signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,15 +12,20 @@ namespace host {
 namespace {
 
 volatile sig_atomic_t caught = 0;
+int signal_pipe[2] = {-1, -1};
 
 void on_end_signal(int number) {
     if (caught) _exit(128 + number);
     caught = number;
+    const char byte = 1;
+    if (signal_pipe[1] >= 0) (void)!write(signal_pipe[1], &byte, 1);
 }
 
 } // namespace
 
 void catch_end_signals() {
+    if (signal_pipe[0] < 0 && pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        signal_pipe[0] = signal_pipe[1] = -1;
     struct sigaction action {};
     action.sa_handler = on_end_signal;
     sigemptyset(&action.sa_mask);
@@ -30,6 +36,10 @@ void catch_end_signals() {
 
 int end_signal() {
     return caught;
+}
+
+int end_signal_fd() {
+    return signal_pipe[0];
 }
 
 } // namespace host

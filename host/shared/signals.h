@@ -12,5 +12,9 @@ namespace host {
 void catch_end_signals();
 // The signal that asked the run to end, or 0.
 int end_signal();
+// A descriptor that becomes readable when such a signal has come, for a
+// poll beside what a front end waits on (so that none comes between a
+// look at end_signal() and the wait); -1 before catch_end_signals().
+int end_signal_fd();
 
 } // namespace host

@@ -205,8 +205,9 @@ class WindowHost final : public platform::Host {
     // system call where SDL's wait costs a dozen.
     bool wait_event(platform::Machine& m, int ms) {
         if (display_.x11_fd >= 0) {
-            pollfd connection{display_.x11_fd, POLLIN, 0};
-            if (poll(&connection, 1, ms) > 0)
+            // A signal that ends the run wakes the wait too.
+            pollfd waits[2] = {{display_.x11_fd, POLLIN, 0}, {end_signal_fd(), POLLIN, 0}};
+            if (poll(waits, waits[1].fd < 0 ? 1 : 2, ms) > 0)
                 quiet_since_ = {}; // something came: ask SDL at once
             else
                 quiet_since_ = Clock::now();
