@@ -2,6 +2,8 @@
 // errors that name their line.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +192,41 @@ TEST(ScriptParse, UnknownWordsListTheKnownOnes) {
     EXPECT_EQ(error,
               "script line 1: unknown command (the commands are key, type, move, press, release, "
               "passes, capture, dump-vram, dump-dac, dump-text, ended, may-end): click left");
+}
+
+// The README's table of the script's words names each word the harness
+// reads, and no other: a word added to the parser's table must be written
+// down there too.
+TEST(ScriptParse, TheReadmeTableHoldsEveryWord) {
+    std::ifstream readme(VELLUMARK_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(readme) << "no README.md";
+    std::set<std::string> documented;
+    bool in_table = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "| command | takes | effect |")
+            in_table = true;
+        else if (in_table && line.rfind("|", 0) != 0)
+            break;
+        if (!in_table || line.rfind("| `", 0) != 0) continue;
+        // "| `press BUTTON`, `release BUTTON` | ...": each backticked form's word.
+        const std::string forms = line.substr(2, line.find(" |", 2) - 2);
+        for (size_t at = forms.find('`'); at != std::string::npos;
+             at = forms.find('`', forms.find('`', at + 1) + 1)) {
+            const size_t end = forms.find_first_of(" `", at + 1);
+            documented.insert(forms.substr(at + 1, end - at - 1));
+        }
+    }
+    std::vector<Command> commands;
+    std::string error;
+    ASSERT_FALSE(parse("nosuchword", &commands, &error));
+    const std::string list = "(the commands are ";
+    const size_t from = error.find(list) + list.size();
+    ASSERT_NE(error.find(list), std::string::npos) << error;
+    std::set<std::string> parsed;
+    std::istringstream names(error.substr(from, error.find(')', from) - from));
+    for (std::string name; std::getline(names >> std::ws, name, ',');) parsed.insert(name);
+    EXPECT_EQ(documented, parsed);
+    EXPECT_GE(parsed.size(), 12u);
 }
 
 TEST(ScriptKeys, CharactersGiveTheKeyWordsOfAUsKeyboard) {
