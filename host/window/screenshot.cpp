@@ -5,6 +5,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "host/shared/outputs.h"
 #include "host/window/window.h"
 
 namespace host {
@@ -86,12 +87,18 @@ std::string save_screenshot(const platform::Machine& m, const TextLook& look, As
     const std::string path = next_screenshot_path(folder);
     int ax = 1, ay = 1;
     screenshot_aspect({shot.width, shot.height}, aspect, &ax, &ay);
-    if (!write_png(path, shot, ax, ay)) return "cannot write " + path;
+    // Each written whole: a full disk leaves no cut-off picture.
+    std::string why;
+    if (!write_whole_file(
+            path, [&](std::FILE* file) { return write_png(file, shot, ax, ay); }, &why))
+        return "cannot write " + path + ": " + why;
     const Size shape = display_shape({shot.width, shot.height}, aspect);
     if (shape.h == shot.height) return "saved " + path;
     const std::string copy = path.substr(0, path.size() - 4) + "-4x3.png";
-    if (!write_png(copy, stretched_lines(shot, shape.h)))
-        return "saved " + path + ", cannot write " + copy;
+    const Frame stretched = stretched_lines(shot, shape.h);
+    if (!write_whole_file(
+            copy, [&](std::FILE* file) { return write_png(file, stretched); }, &why))
+        return "saved " + path + ", cannot write " + copy + ": " + why;
     return "saved " + path + " and its 4:3 copy";
 }
 
