@@ -34,9 +34,19 @@ namespace fs = std::filesystem;
 using testing_support::build_root;
 using testing_support::ScratchDir;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr auto kTimeLimit = std::chrono::seconds(10);
 // The child's address space: far above a run's needs, far below what a
-// script held whole would take.
+// script held whole would take. A sanitized build reserves terabytes of
+// shadow memory and keeps freed blocks in quarantine: there the limit and
+// the bound on the resident size are left out.
 constexpr rlim_t kAddressSpace = 512ull << 20;
 constexpr long kMaxRssKb = 64 * 1024;
 
@@ -169,7 +179,7 @@ Outcome run(const Attack& a, const fs::path& dir) {
     const pid_t pid = fork();
     if (pid == 0) {
         const rlimit limit{kAddressSpace, kAddressSpace};
-        setrlimit(RLIMIT_AS, &limit);
+        if (!kSanitized) setrlimit(RLIMIT_AS, &limit);
         if (chdir(dir.c_str()) != 0) _exit(127);
         const int null = open("/dev/null", O_RDWR);
         dup2(a.feed == Feed::none ? null : in[0], 0);
@@ -530,7 +540,9 @@ TEST(HarnessAttacks, EachEndsWithItsStatusAndMessageInBoundedTimeAndMemory) {
         EXPECT_LT(o.stderr_text.size(), 2000u);
         for (char c : o.stderr_text)
             EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c) << " on stderr";
-        EXPECT_LT(o.max_rss_kb, kMaxRssKb) << "the run's largest resident size";
+        if (!kSanitized) {
+            EXPECT_LT(o.max_rss_kb, kMaxRssKb) << "the run's largest resident size";
+        }
         for (const std::string& f : a.present) EXPECT_TRUE(dir.exists(f)) << "no " << f;
         for (const std::string& f : a.absent) EXPECT_FALSE(dir.exists(f)) << f << " is there";
         if (!a.trace_has.empty()) {
