@@ -18,8 +18,10 @@ class Title {
     // Shows `text` in the title for a few seconds.
     void notify(const std::string& text, Clock::time_point now);
     void set_captured(bool captured, Clock::time_point now);
-    // The program ended with `status`: the title says so from now on.
-    void set_ended(int status, Clock::time_point now);
+    // The program ended with `status`: the title says so from now on, and
+    // after a start-up error (`dos_folder` not empty) which host folder DOS
+    // was in, which a launcher that drops standard error would lose.
+    void set_ended(int status, const std::string& dos_folder, Clock::time_point now);
     // Sets the title the moment says: the notice ends on time.
     void update(Clock::time_point now);
     // When the title changes next by itself: the notice's end, or never.

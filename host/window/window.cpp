@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/app.h"
 #include "host/shared/host.h"
@@ -28,12 +29,19 @@ namespace host {
 
 namespace {
 
-constexpr char kScreenshotFolder[] = "screenshots";
 // Asking SDL for new events costs a dozen system calls with X11. Right
 // after a wait found none they are not asked for again for a while, and
 // they are asked for at least this often, whatever the waits say.
 constexpr std::chrono::microseconds kQuietFor(250);
 constexpr std::chrono::milliseconds kPumpEvery(4);
+
+// The folder Ctrl+F5 saves into, as the options say.
+std::string screenshot_folder(const Options& options) {
+    if (options.screenshot_dir.empty()) return default_screenshot_folder();
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(options.screenshot_dir, error);
+    return error ? options.screenshot_dir : folder.lexically_normal().string();
+}
 
 // How a run ends.
 enum class Ending {
@@ -45,7 +53,8 @@ enum class Ending {
 
 class WindowHost final : public platform::Host {
   public:
-    explicit WindowHost(const Options& options) : options_(options) {}
+    explicit WindowHost(const Options& options)
+        : options_(options), screenshot_folder_(screenshot_folder(options)) {}
 
     bool open() {
         if (!open_display(options_, &display_)) return false;
@@ -163,7 +172,8 @@ class WindowHost final : public platform::Host {
     void linger(platform::Machine& m, int status) {
         ended_ = true;
         events_.release(m);
-        title_.set_ended(status, Clock::now());
+        const bool failed = status == 1 || status == 2;
+        title_.set_ended(status, failed ? dos_host_folder(m) : std::string(), Clock::now());
         redraw_ = true;
         m.keyboard.head = m.keyboard.tail; // keys the program left unread went with it
         while (!closing_) input(m, platform::InputCall::key_wait);
@@ -248,7 +258,7 @@ class WindowHost final : public platform::Host {
             end(&m, 0, Ending::power_off);
         case Request::screenshot:
             title_.notify(
-                save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), kScreenshotFolder),
+                save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), screenshot_folder_),
                 Clock::now());
             break;
         case Request::fullscreen:
@@ -314,6 +324,7 @@ class WindowHost final : public platform::Host {
     }
 
     const Options& options_;
+    const std::string screenshot_folder_;
     Display display_;
     Presenter presenter_;
     Events events_;

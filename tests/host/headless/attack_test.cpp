@@ -424,7 +424,7 @@ TEST(HarnessAttacks, EachEndsWithItsStatusAndMessageInBoundedTimeAndMemory) {
          {},
          {},
          4,
-         "an empty name after --dos-dir\n"},
+         "--dos-dir takes a folder's name, not an empty name\n"},
         {"a line after the end",
          nullptr,
          script,
