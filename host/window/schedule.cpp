@@ -3,6 +3,8 @@
 
 #include <poll.h>
 
+#include "host/shared/signals.h"
+
 namespace host {
 
 namespace {
@@ -52,8 +54,9 @@ bool Schedule::wait_for_event(int ms, bool idle) {
         pumped(Clock::now());
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
     }
-    pollfd connection{x11_fd_, POLLIN, 0};
-    if (poll(&connection, 1, ms) > 0)
+    // A signal that ends the run wakes the wait too.
+    pollfd waits[2] = {{x11_fd_, POLLIN, 0}, {end_signal_fd(), POLLIN, 0}};
+    if (poll(waits, waits[1].fd < 0 ? 1 : 2, ms) > 0)
         quiet_since_ = {}; // something came: ask SDL at once
     else
         quiet_since_ = Clock::now();

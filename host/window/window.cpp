@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "host/shared/host.h"
 #include "host/shared/screen_watch.h"
+#include "host/shared/signals.h"
 #include "host/window/effects.h"
 #include "host/window/events.h"
 #include "host/window/input_times.h"
@@ -42,7 +43,8 @@ std::string screenshot_folder(const Options& options) {
 enum class Ending {
     program,   // the program ended (ESC, or an error it reports)
     power_off, // the window was closed
-    failure,   // the front end could not start
+    failure,   // the front end could not start, or an output could not be written
+    signal,    // SIGINT, SIGTERM or SIGHUP
 };
 
 class WindowHost final : public platform::Host {
@@ -66,6 +68,7 @@ class WindowHost final : public platform::Host {
     // present what is due, then wait for the next event or due time and
     // take what came meanwhile.
     void input(platform::Machine& m, platform::InputCall call) override {
+        check_run(m);
         events_.program_called(call);
         bool reached_model = take_events(m);
         const Clock::time_point now = Clock::now();
@@ -81,35 +84,42 @@ class WindowHost final : public platform::Host {
             events_.feed_pointer(m);
             times_.mouse_read();
         }
+        check_run(m); // a signal that came during a wait
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
         end(&m, status, Ending::program);
     }
 
-    void write_stdout(const char* bytes, size_t count) override { stdout_.write(bytes, count); }
+    void write_stdout(const char* bytes, size_t count) override {
+        // A pipe whose reader went away takes no more, and the run goes on
+        // (it ends with status 4); any other failure ends it at once.
+        if (!stdout_.write(bytes, count) && !stdout_.reader_gone())
+            end(&platform::attached(), 4, Ending::failure);
+    }
 
     bool open_stdout() { return stdout_.open(options_.dos_stdout); }
 
     // Ends the run, however it ends. When the program ended: the exit dump,
-    // on a failure its message on standard error, and unless the options
-    // say otherwise its final screen in the window until the user is done
-    // with it. Then the window closes, a terminal gets a copy of the screen
-    // and the process exits with `status`.
+    // the outputs closed, on a failure its message on standard error, and
+    // unless the options say otherwise its final screen in the window until
+    // the user is done with it. Then the window closes, a terminal gets a
+    // copy of the screen and the process exits with `status` (4 when an
+    // output could not be written; a signal's 128 + N stays).
     [[noreturn]] void end(platform::Machine* m, int status, Ending how) {
         if (m && how == Ending::program) {
             m->exit_status = status;
-            if (!options_.exit_dump.empty() && !write_exit_dump(*m, options_.exit_dump)) {
-                std::fprintf(stderr, "vellumark: cannot write the exit dump %s.*\n",
-                             options_.exit_dump.c_str());
+            std::string why;
+            if (!options_.exit_dump.empty() && !write_exit_dump(*m, options_.exit_dump, &why)) {
+                std::fprintf(stderr, "vellumark: cannot write the exit dump %s\n", why.c_str());
                 status = 4;
             }
-            stdout_.close();
+            if (!close_outputs(*m)) status = 4;
             if (status == 1 || status == 2) report_failure(*m, stdout_, status);
+            final_status_ = status;
             if (!options_.close_on_exit) linger(*m, status);
         }
-        if (m && m->trace) std::fclose(m->trace);
-        if (m) m->trace = nullptr;
+        if (m && !close_outputs(*m) && status < 128) status = 4;
         presenter_.drop_textures();
         close_display(&display_);
         // The final screen, the farewell notice on it, stays readable on the terminal.
@@ -118,7 +128,40 @@ class WindowHost final : public platform::Host {
         std::_Exit(status);
     }
 
+    // The X server went away. Once the program has ended its status stands:
+    // only the showing of its final screen is lost, and the outputs were
+    // written at its end. While it runs, the run has failed (status 1, as
+    // for no display at the start), with what it wrote so far kept.
+    [[noreturn]] void lost_display() {
+        int status = final_status_ >= 0 ? final_status_ : 1;
+        if (platform::Machine* m = machine_; m && !close_outputs(*m)) status = 4;
+        std::fprintf(stderr, "vellumark: the connection to the display was lost\n");
+        std::_Exit(status);
+    }
+
+    void set_machine(platform::Machine* m) { machine_ = m; }
+
   private:
+    // A signal that ends the run, or a trace that could not be written (but
+    // for a pipe whose reader went away), ends it here.
+    void check_run(platform::Machine& m) {
+        if (end_signal()) end(&m, 128 + end_signal(), Ending::signal);
+        if (m.trace_failed && m.trace_errno != EPIPE) end(&m, 4, Ending::failure);
+    }
+
+    // Closes the trace and DOS's standard output, once; false, with the
+    // messages naming them, when either could not be written.
+    bool close_outputs(platform::Machine& m) {
+        if (outputs_closed_) return outputs_ok_;
+        outputs_closed_ = true;
+        const std::string trace = close_trace(m, options_.trace);
+        if (!trace.empty()) std::fprintf(stderr, "vellumark: %s\n", trace.c_str());
+        const bool written = stdout_.close();
+        if (!written) std::fprintf(stderr, "vellumark: %s\n", stdout_.failure().c_str());
+        outputs_ok_ = trace.empty() && written;
+        return outputs_ok_;
+    }
+
     // The program has ended: the window goes on showing its final screen,
     // the exit status in the title, as an emulator stays at its prompt,
     // until a key, a click or closing the window. Nothing reaches the model.
@@ -248,11 +291,18 @@ class WindowHost final : public platform::Host {
     bool ended_ = false;   // the program has ended; its screen stays
     bool closing_ = false; // and the user is done with it
     DosStdout stdout_;
+    platform::Machine* machine_ = nullptr;
+    bool outputs_closed_ = false, outputs_ok_ = true;
+    int final_status_ = -1; // the status once the program has ended
 };
 
 } // namespace
 
 int run_window(const Options& options) {
+    // The front end's own handlers end the run (SDL's would make SIGINT and
+    // SIGTERM a closed window, status 0).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catch_end_signals();
     if (!start_video()) {
         std::fprintf(
             stderr,
@@ -262,7 +312,9 @@ int run_window(const Options& options) {
     }
     static WindowHost host(options); // both live until the process ends
     if (!host.open()) host.end(nullptr, 1, Ending::failure);
+    on_lost_x11_connection([] { host.lost_display(); });
     static platform::Machine machine(&host);
+    host.set_machine(&machine);
     if (!configure_machine(machine, options) || !host.open_stdout())
         host.end(&machine, 4, Ending::failure);
     machine.vga.retrace_clock = retrace_now;

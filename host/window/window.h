@@ -105,6 +105,11 @@ class MickeyCounter {
 // video drivers.
 int x11_connection_fd(SDL_Window* window);
 
+// Has Xlib call `lost` when the connection to the X server breaks (the
+// server went away), in place of its own exit with status 1. `lost` must
+// not return.
+void on_lost_x11_connection(void (*lost)());
+
 // Where the host pointer is in the window, in its units (outside it too);
 // false when it is on another screen.
 bool host_pointer_in_window(SDL_Window* window, int* x, int* y);
