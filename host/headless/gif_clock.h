@@ -26,6 +26,7 @@ class HarnessGif {
     void pace(long ms);
     bool recording() const { return gif_.recording(); }
     const std::string& path() const { return gif_.path(); }
+    const std::string& why() const { return gif_.why(); }
     // Opens the file; the screen goes in at the next look.
     bool start(const std::string& path);
     // Adds the screen if it changed since the last look. False when a

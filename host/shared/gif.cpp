@@ -1,9 +1,12 @@
 // Animated GIFs through giflib, one frame at a time.
 #include "host/shared/gif.h"
 
+#include "host/shared/outputs.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -131,6 +134,10 @@ int write_bytes(GifFileType* gif, const GifByteType* bytes, int count) {
     return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(count), file));
 }
 
+std::string write_failure() {
+    return errno ? std::strerror(errno) : "a write failed";
+}
+
 // How long the frame that follows shows, that it stays under the next, and
 // its entry that leaves the pixel below as it is (or -1).
 bool put_delay(GifFileType* gif, int delay_cs, int transparent) {
@@ -178,7 +185,9 @@ bool GifRecorder::open(const std::string& path) {
     failed_ = started_ = header_written_ = false;
     canvas_ = Frame();
     global_count_ = 0;
-    file_ = std::fopen(path.c_str(), "wb");
+    why_.clear();
+    // Opened as the other outputs are: a pipe without a reader is refused.
+    file_ = open_output(path, &why_);
     if (!file_) return false;
     int error = 0;
     gif_ = EGifOpen(file_, write_bytes, &error);
@@ -237,6 +246,7 @@ bool GifRecorder::write_header() {
 }
 
 bool GifRecorder::write_pending(int delay_cs) {
+    errno = 0;
     grow_canvas(pending_.width, pending_.height);
     Box box = changed_box(pending_, canvas_);
     // A frame that changes nothing still carries the time.
@@ -257,7 +267,11 @@ bool GifRecorder::write_image(Box box, const Table& table, int delay_cs) {
     if (first) {
         global_count_ = static_cast<int>(table.colours.size());
         std::copy(table.colours.begin(), table.colours.end(), global_);
-        if (!write_header()) return failed_ = true, false;
+        if (!write_header()) {
+            failed_ = true;
+            why_ = write_failure();
+            return false;
+        }
     }
     const bool local = !first && !holds_all(table, global_, global_count_);
     std::unordered_map<uint32_t, uint8_t> global_index;
@@ -307,7 +321,10 @@ bool GifRecorder::write_image(Box box, const Table& table, int delay_cs) {
              EGifPutLine(gif_, &pixel, 1) == GIF_OK;
         GifFreeMapObject(one);
     }
-    if (!ok) failed_ = true;
+    if (!ok) {
+        failed_ = true;
+        why_ = write_failure();
+    }
     return ok;
 }
 
@@ -330,9 +347,15 @@ bool GifRecorder::close(long long ms) {
         const uint8_t size[4] = {
             static_cast<uint8_t>(canvas_.width), static_cast<uint8_t>(canvas_.width >> 8),
             static_cast<uint8_t>(canvas_.height), static_cast<uint8_t>(canvas_.height >> 8)};
+        errno = 0;
         ok = std::fseek(file_, 6, SEEK_SET) == 0 && std::fwrite(size, 1, 4, file_) == 4;
+        if (!ok) why_ = "the screen's size cannot be written into its start: " + write_failure();
     }
-    ok = std::fclose(file_) == 0 && ok;
+    errno = 0;
+    if (std::fclose(file_) != 0 && ok) {
+        ok = false;
+        why_ = write_failure();
+    }
     file_ = nullptr;
     return ok;
 }

@@ -54,6 +54,8 @@ class GifRecorder {
     bool close(long long ms);
     // Closes the file as it is, after a failure.
     void abandon();
+    // Why the file could not be opened or written.
+    const std::string& why() const { return why_; }
     // The length so far: from the first frame to the last change.
     long long length_ms() const { return started_ ? pending_ms_ - first_ms_ : 0; }
 
@@ -64,6 +66,7 @@ class GifRecorder {
     void grow_canvas(int width, int height);
 
     std::string path_;
+    std::string why_;
     std::FILE* file_ = nullptr;
     GifFileType* gif_ = nullptr;
     bool failed_ = false;

@@ -34,8 +34,10 @@ const HelpRow kExitStatuses[] = {
     {"3", "headless: the script ended while the program still ran"},
     {"4",
      "a command line that cannot be used (an unknown option, a value out of range, a --dos-dir "
-     "that is not a folder, a file that cannot be written); headless, also a script line that "
-     "cannot be read or a file it names that cannot be written"},
+     "that is not a folder, a file that cannot be written), or an output file whose write "
+     "failed during the run; headless, also a script line that cannot be read, a file it names "
+     "that cannot be written, or a line after the program's end"},
+    {"128+N", "ended by signal N: 129 SIGHUP, 130 SIGINT, 143 SIGTERM"},
 };
 
 constexpr char kSummary[] =

@@ -1,6 +1,9 @@
 // The window's GIF recordings.
 #include "host/window/recording.h"
 
+#include "host/window/title.h"
+#include "host/window/title_texts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -42,19 +45,20 @@ long long WindowRecording::ms(Clock::time_point t) const {
 
 std::string WindowRecording::start(const std::string& folder, bool four_by_three,
                                    const Frame& shown, Clock::time_point now) {
-    if (folder.empty()) return "no folder for GIFs: choose one with --screenshot-dir FOLDER";
+    if (folder.empty()) return kGifNoFolder;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = next_screenshot_path(folder, ".gif");
     four_by_three_ = four_by_three;
     started_ = now;
     native_ = shaped_ = Frame();
-    if (!gif_.open(path)) return "cannot write " + path;
+    if (!gif_.open(path)) return title_text(kGifCannotWrite, path.c_str(), gif_.why().c_str());
     if (!add(shown, now)) {
+        const std::string notice = title_text(kGifCannotWrite, path.c_str(), gif_.why().c_str());
         gif_.abandon();
-        return "cannot write " + path;
+        return notice;
     }
-    return "Ctrl+F7 stops the recording";
+    return kRecordingStarted;
 }
 
 bool WindowRecording::add(const Frame& frame, Clock::time_point now) {
@@ -74,15 +78,18 @@ bool WindowRecording::add(const Frame& frame, Clock::time_point now) {
 
 std::string WindowRecording::presented(const Frame& frame, Clock::time_point now) {
     if (!active() || add(frame, now)) return {};
+    const std::string notice = title_text(kGifStopped, path().c_str(), gif_.why().c_str());
     gif_.abandon();
-    return "cannot write " + path() + "; the recording stopped";
+    return notice;
 }
 
 std::string WindowRecording::stop(Clock::time_point until) {
     if (!active()) return {};
     const std::string length = recording_length(until - started_);
-    if (!gif_.close(ms(until))) return "cannot write " + path();
-    return "saved " + path() + " (" + length + ")";
+    const std::string file = path();
+    if (!gif_.close(ms(until)))
+        return title_text(kGifCannotWrite, file.c_str(), gif_.why().c_str());
+    return title_text(kGifSaved, file.c_str(), length.c_str());
 }
 
 } // namespace host

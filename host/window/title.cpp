@@ -2,17 +2,28 @@
 #include "host/window/title.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 #include "host/window/recording.h"
+#include "host/window/title_texts.h"
 
 namespace host {
 
 namespace {
 
-constexpr char kReleaseHint[] = "Ctrl+F10 releases the mouse";
 constexpr auto kNoticeTime = std::chrono::seconds(4);
 
 } // namespace
+
+std::string title_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
 
 void Title::notify(const std::string& text, Clock::time_point now) {
     notice_ = text;
@@ -26,9 +37,9 @@ void Title::set_captured(bool captured, Clock::time_point now) {
 }
 
 void Title::set_ended(int status, const std::string& dos_folder, Clock::time_point now) {
-    ended_ = "exit status " + std::to_string(status);
-    if (!dos_folder.empty()) ended_ += "; DOS was in " + dos_folder;
-    ended_ += "; a key or a click closes the window";
+    ended_ = title_text(kEndedStatus, status);
+    if (!dos_folder.empty()) ended_ += title_text(kEndedDosFolder, dos_folder.c_str());
+    ended_ += kEndedClose;
     update(now);
 }
 
@@ -41,16 +52,17 @@ void Title::set_recording(const std::string& name, Clock::time_point since, Cloc
 void Title::update(Clock::time_point now) {
     std::string title = kWindowName;
     if (!recording_.empty())
-        title += " - recording " + recording_ + " " + recording_length(now - recording_since_);
+        title += kTitleSeparator + title_text(kRecording, recording_.c_str(),
+                                              recording_length(now - recording_since_).c_str());
     if (now < notice_until_)
-        title += " - " + notice_;
+        title += kTitleSeparator + notice_;
     else if (!ended_.empty())
-        title += " - " + ended_;
+        title += kTitleSeparator + ended_;
     else if (captured_)
-        title += std::string(" - ") + kReleaseHint;
+        title += std::string(kTitleSeparator) + kReleaseHint;
     if (title == shown_) return;
     shown_ = title;
-    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    if (effects_) effects_->set_title(title);
 }
 
 Clock::time_point Title::next_change(Clock::time_point now) const {

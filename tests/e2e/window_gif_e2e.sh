@@ -22,8 +22,8 @@ mkdir "$work/DATA"
 cp "$data"/* "$work/DATA/"
 cd "$work"
 
-title() { xdotool getwindowname "$window" 2>/dev/null; }
-titled() { title | grep -qF "$1"; }
+window_title() { xdotool getwindowname "$window" 2>/dev/null; }
+titled() { window_title | grep -qF "$1"; }
 
 # ---- at the frame's own size, Ctrl+F7 to Ctrl+F7 ------------------------------
 "$vellumark" --mouse seamless >/dev/null 2>run.err </dev/null &
@@ -32,8 +32,12 @@ run_err=run.err
 focus_window "for the recording"
 xdotool key ctrl+F7
 gif=$shots/vellumark-0001.gif
-started() { title | grep -qE "^Vellumark - recording $gif 0:0[0-9] - Ctrl\+F7 stops the recording"; }
-wait_for 15 started || fail "the title does not say it records: $(title)"
+# The title's texts come from the header the window makes them of.
+# shellcheck disable=SC2059 # the texts are formats
+started() {
+  [[ $(window_title) == "$(title kRecording "$gif" 0:0)"?"$(title_text kTitleSeparator)$(title_text kRecordingStarted)"* ]]
+}
+wait_for 15 started || fail "the title does not say it records: $(window_title)"
 # A screenshot of a screen that stayed the same for 0.3 s: a GIF keeps a
 # screen that shows for at least its shortest delay (20 ms), and the next
 # change comes well after.
@@ -59,15 +63,21 @@ for place in "200 240" "700 300" "1100 800"; do
   wait_for 30 settled || fail "the screen does not settle with the pointer at $place"
   pictures+=("$shot")
 done
-counting() { title | grep -qE "^Vellumark - recording $gif 0:(0[1-9]|[1-5][0-9])( - |$)"; }
+counting() {
+  local t
+  t=$(window_title)
+  [[ $t == "$(title kRecording "$gif" 0:)"[0-5][0-9]* && $t != "$(title kRecording "$gif" 0:00)"* ]]
+}
 wait_for 15 counting ||
-  fail "the title does not count the recording's seconds: $(title)"
+  fail "the title does not count the recording's seconds: $(window_title)"
 xdotool key ctrl+F7
-wait_for 15 titled "saved $gif" || fail "no notice of the saved GIF: $(title)"
+# shellcheck disable=SC2059
+saved_notice=$(printf "$(title_text kGifSaved)" "$gif" "")
+wait_for 15 titled "${saved_notice% ()}" || fail "no notice of the saved GIF: $(window_title)"
 "$python" "$gif_frames" same "$gif" "${pictures[@]}" ||
   fail "the screenshots are not frames of $gif"
 xdotool key Escape
-wait_for 15 ended 0 || fail "no exit status in the title after ESC: $(title)"
+wait_for 15 ended 0 || fail "no exit status in the title after ESC: $(window_title)"
 xdotool key space
 expect_exit 0 "after the recording"
 
@@ -77,7 +87,8 @@ rm -rf "$shots"
 pid=$!
 focus_window "for the 4:3 recording"
 xdotool key ctrl+F7
-wait_for 15 titled "recording $gif" || fail "the title does not say it records: $(title)"
+wait_for 15 titled "$(title kRecording "$gif" 0:0)" ||
+  fail "the title does not say it records: $(window_title)"
 wait_for 30 settled || fail "the menu does not settle"
 menu_copy=${shot%.png}-4x3.png
 xdotool key Return

@@ -47,6 +47,8 @@ void check(const host::Command& c, int previous_line) {
         if (c.count < 0) fault(where + ": negative count");
         break;
     case host::Op::move:
+    case host::Op::ended:
+    case host::Op::may_end:
     case host::Op::gif_stop:
         break;
     }

@@ -156,14 +156,17 @@ class HarnessGif(unittest.TestCase):
 
     def test_a_run_that_ends_while_recording_leaves_a_whole_file(self):
         cases = [
-            # The script ends in the editor (status 3).
-            ("key enter\npasses 2\nmove 5 5\npasses 2\n", ["--gif", "run.gif"], 3),
-            # ESC ends the program while gif-start records.
-            ("key enter\npasses 2\ngif-start run.gif\nmove 5 5\npasses 2\nkey esc\n", [], 0),
+            # The script ends in the editor (status 3), its last screen captured.
+            ("key enter\npasses 2\nmove 5 5\npasses 2\ncapture end.png\n", ["--gif", "run.gif"],
+             3),
+            # ESC ends the program while gif-start records; the exit dump
+            # holds the farewell.
+            ("key enter\npasses 2\ngif-start run.gif\nmove 5 5\npasses 2\nkey esc\n",
+             ["--exit-dump", "end"], 0),
         ]
         for script, args, status in cases:
             with self.subTest(script=script):
-                r = self.run_script(script, *args, "--exit-dump", "end")
+                r = self.run_script(script, *args)
                 self.assertEqual(r.returncode, status, r.stderr)
                 frames = gif_frames.frames(self.path("run.gif"))
                 self.assert_same(frames[-1], "end.png", "the last frame")
@@ -174,11 +177,13 @@ class HarnessGif(unittest.TestCase):
     def test_what_cannot_be_written_or_recorded_ends_the_run_with_status_4(self):
         cases = [
             ("key esc\n", ["--gif", "no/such/folder/run.gif"], "cannot write the GIF no/such/folder/run.gif"),
-            ("gif-start /dev/full\nkey enter\npasses 2\ngif-stop\n", [], "cannot write the GIF /dev/full"),
+            # full.gif leads to /dev/full, where every write fails.
+            ("gif-start full.gif\nkey enter\npasses 2\ngif-stop\n", [], "cannot write the GIF full.gif"),
             ("gif-start a.gif\ngif-start b.gif\n", [], "script line 2: a GIF is being recorded already"),
             ("key enter\ngif-stop\n", [], "script line 2: no GIF is being recorded"),
             ("gif-start no/such/folder/a.gif\n", [], "script line 1: cannot write no/such/folder/a.gif"),
         ]
+        os.symlink("/dev/full", self.path("full.gif"))
         for script, args, message in cases:
             with self.subTest(script=script):
                 r = self.run_script(script, *args)
