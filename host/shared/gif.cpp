@@ -93,7 +93,8 @@ Table box_table(const Frame& frame, const Frame& canvas, Box box) {
         }
     }
     std::vector<std::pair<long, uint32_t>> by_count;
-    for (const auto& [colour, n] : counts) by_count.push_back({n, colour});
+    by_count.reserve(counts.size());
+    for (const auto& [colour, n] : counts) by_count.emplace_back(n, colour);
     if (by_count.size() > 256) {
         std::sort(by_count.begin(), by_count.end(), [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first > b.first : a.second < b.second;
