@@ -182,7 +182,7 @@ TEST(Options, HelpGivesEveryOptionItsSentenceAndDefaultThenKeysAndStatuses) {
             EXPECT_NE(flat.find(text), std::string::npos) << text << " in\n" << p.out;
         // The keys and the statuses in tables of their own.
         for (const char* text : {"\nKeys in the window:\n", "\n  Ctrl+F5 ", "\n  F12 ",
-                                 "\nExit statuses:\n  0 ", "\n  4 "})
+                                 "\n  Alt+Enter, F11 ", "\nExit statuses:\n  0 ", "\n  4 "})
             EXPECT_NE(p.out.find(text), std::string::npos) << text << " in\n" << p.out;
         // Every line fits a terminal of 80 columns.
         size_t start = 0;
