@@ -10,15 +10,17 @@ namespace vtools {
 
 namespace {
 
+// At kIconSize, and as many times larger as the icon is.
 constexpr int kBevel = 2;     // the panel's raised edge
 constexpr int kWindowAt = 10; // the black window's top left corner
 constexpr int kWindowSize = kIconSize - 2 * kWindowAt;
 
 struct Canvas {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(kIconSize * kIconSize, UI_FACE);
+    int size;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(static_cast<size_t>(size * size), UI_FACE);
     void fill(int x, int y, int w, int h, uint8_t colour) {
         for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) pixels[static_cast<size_t>(j * kIconSize + i)] = colour;
+            for (int i = x; i < x + w; ++i) pixels[static_cast<size_t>(j * size + i)] = colour;
     }
     // An edge of `width` pixels: `top_left` along the top and left sides,
     // `bottom_right` along the others.
@@ -34,22 +36,26 @@ struct Canvas {
 
 } // namespace
 
-IndexedPng draw_icon(const HeadPicture& head) {
+IndexedPng draw_icon(const HeadPicture& head, int size) {
     if (head.width > kWindowSize || head.height > kWindowSize)
         throw std::runtime_error("the head picture does not fit the icon's window");
-    Canvas canvas;
-    canvas.bevel(0, 0, kIconSize, kBevel, UI_LIGHT, UI_SHADOW);
-    canvas.bevel(kWindowAt - 1, kWindowAt - 1, kWindowSize + 2, 1, UI_SHADOW, UI_LIGHT);
-    canvas.fill(kWindowAt, kWindowAt, kWindowSize, kWindowSize, 0);
-    const int left = kWindowAt + (kWindowSize - head.width) / 2;
-    const int top = kWindowAt + (kWindowSize - head.height) / 2;
-    for (int y = 0; y < head.height; ++y)
-        for (int x = 0; x < head.width; ++x)
-            canvas.pixels[static_cast<size_t>((top + y) * kIconSize + left + x)] =
-                head.pixels[static_cast<size_t>(y * head.width + x)];
+    if (size < kIconSize) throw std::runtime_error("an icon is at least 128 pixels square");
+    const int k = size / kIconSize;
+    const int window = kWindowSize * k;
+    const int window_at = (size - window) / 2;
+    Canvas canvas{size};
+    canvas.bevel(0, 0, size, kBevel * k, UI_LIGHT, UI_SHADOW);
+    canvas.bevel(window_at - k, window_at - k, window + 2 * k, k, UI_SHADOW, UI_LIGHT);
+    canvas.fill(window_at, window_at, window, window, 0);
+    const int left = window_at + (kWindowSize - head.width) / 2 * k;
+    const int top = window_at + (kWindowSize - head.height) / 2 * k;
+    for (int y = 0; y < head.height * k; ++y)
+        for (int x = 0; x < head.width * k; ++x)
+            canvas.pixels[static_cast<size_t>((top + y) * size + left + x)] =
+                head.pixels[static_cast<size_t>(y / k * head.width + x / k)];
 
     HeadPicture sheet; // the icon as a picture in the head's palette
-    sheet.width = sheet.height = kIconSize;
+    sheet.width = sheet.height = static_cast<uint16_t>(size);
     sheet.palette = head.palette;
     for (int entry = UI_DARK; entry <= UI_LIGHT; ++entry)
         sheet.palette[entry] = editor_palette()[entry];

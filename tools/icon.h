@@ -9,11 +9,14 @@ namespace vtools {
 
 constexpr int kIconSize = 128;
 
-// A kIconSize square indexed picture: a raised bevel of the editor's light
-// and shadow colours around its face colour, a sunken black window, and
-// the head picture centred in it at its own size. The palette is the
-// head's, with the editor's five colours over entries 251..255. Throws
-// std::runtime_error for a head larger than the window.
-IndexedPng draw_icon(const HeadPicture& head);
+// A square indexed picture of `size` pixels (kIconSize or more): a raised
+// bevel of the editor's light and shadow colours around its face colour, a
+// sunken black window, and the head picture centred in it. Drawn at
+// kIconSize, with the head at its own size; a larger icon has the head and
+// the frame at the largest whole multiple of that which fits, centred on
+// the panel. The palette is the head's, with the editor's five colours over
+// entries 251..255. Throws std::runtime_error for a head larger than the
+// window or a size under kIconSize.
+IndexedPng draw_icon(const HeadPicture& head, int size = kIconSize);
 
 } // namespace vtools

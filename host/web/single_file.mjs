@@ -12,7 +12,9 @@ const read = (name) => readFileSync(join(folder, name), "utf8");
 const inlineScript = (code) => `<script>${code.replace(/<\/(script)/gi, "<\\/$1")}</script>`;
 
 const wasm = readFileSync(join(folder, "vellumark.wasm")).toString("base64");
+// From file:// nothing installs: no manifest, no service worker.
 const replacements = [
+  ['<link rel="manifest" href="manifest.webmanifest">\n', () => ""],
   ['<link rel="preload" href="vellumark.wasm" as="fetch" type="application/wasm" crossorigin>\n',
    () => ""],
   ['<link rel="stylesheet" href="page.css">', () => `<style>${read("page.css")}</style>`],

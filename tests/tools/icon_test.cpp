@@ -56,6 +56,66 @@ TEST(Icon, HoldsTheHeadPictureInTheEditorsFrame) {
     EXPECT_EQ(icon.palette[vtools::UI_FACE][1], vtools::dac_to_8bit(face.g));
 }
 
+// The web app's sizes: 512 has the 128 icon's window, head and all, at four
+// times its size, pixel for pixel, inside edges four times as wide; 192
+// holds the 128 icon's window and its sunken edge at their own size,
+// centred on a wider panel.
+TEST(Icon, LargerSizesScaleTheFrameAndTheHeadByWholeMultiples) {
+    ScratchDir scratch;
+    const std::string anger = (tool_test::build_root() / "DATA" / "ANGER.DAT").string();
+    const auto draw = [&](const char* size) {
+        const std::string out = (scratch / (std::string(size) + ".png")).string();
+        const auto run =
+            run_tool("vellumark-sprite", {"icon", anger, out, "--size", std::string(size)});
+        EXPECT_EQ(run.status, 0) << run.output;
+        return vtools::read_png(out);
+    };
+    const vtools::IndexedPng small =
+        vtools::draw_icon(vtools::decode_head(tool_test::data_file("ANGER.DAT")));
+    const vtools::IndexedPng large = draw("512");
+    ASSERT_EQ(large.width, 512u);
+    ASSERT_EQ(large.height, 512u);
+    for (int y = 40; y < 472; ++y)
+        for (int x = 40; x < 472; ++x)
+            ASSERT_EQ(large.pixels[y * 512 + x], small.pixels[y / 4 * 128 + x / 4])
+                << "the 512 icon's pixel (" << x << ", " << y << ")";
+    const struct {
+        int x, y;
+        uint8_t index;
+        const char* what;
+    } edges[] = {
+        {0, 0, vtools::UI_LIGHT, "the raised edge, top left"},
+        {7, 256, vtools::UI_LIGHT, "the raised edge, left, its inner row"},
+        {8, 256, vtools::UI_FACE, "the panel inside the raised edge"},
+        {511, 511, vtools::UI_SHADOW, "the raised edge, bottom right"},
+        {256, 504, vtools::UI_SHADOW, "the raised edge, bottom, its inner row"},
+        {36, 36, vtools::UI_SHADOW, "the sunken window's edge, top left"},
+        {35, 256, vtools::UI_FACE, "the panel outside the sunken edge"},
+        {472, 475, vtools::UI_LIGHT, "the sunken window's edge, bottom right"},
+    };
+    for (const auto& p : edges) EXPECT_EQ(large.pixels[p.y * 512 + p.x], p.index) << p.what;
+    const vtools::IndexedPng middle = draw("192");
+    ASSERT_EQ(middle.width, 192u);
+    EXPECT_EQ(middle.pixels[0], vtools::UI_LIGHT) << "the raised edge, top left";
+    EXPECT_EQ(middle.pixels[191 * 192 + 191], vtools::UI_SHADOW) << "the raised edge, bottom right";
+    EXPECT_EQ(middle.pixels[20 * 192 + 20], vtools::UI_FACE) << "the wider panel";
+    for (int y = 9; y < 119; ++y)
+        for (int x = 9; x < 119; ++x)
+            ASSERT_EQ(middle.pixels[(y + 32) * 192 + x + 32], small.pixels[y * 128 + x])
+                << "the window's pixel (" << x << ", " << y << ")";
+    EXPECT_EQ(large.palette, small.palette);
+    EXPECT_EQ(middle.palette, small.palette);
+}
+
+TEST(Icon, ASizeUnder128IsRefused) {
+    ScratchDir scratch;
+    const auto run = run_tool("vellumark-sprite",
+                              {"icon", (tool_test::build_root() / "DATA" / "ANGER.DAT").string(),
+                               (scratch / "x.png").string(), "--size", "100"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("at least 128"), std::string::npos) << run.output;
+}
+
 TEST(Icon, AHeadLargerThanTheWindowIsRefused) {
     vtools::HeadPicture head;
     head.width = 109;
