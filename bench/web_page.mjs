@@ -10,7 +10,7 @@ import { loadavg, tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 
-import { missing, openPage, startBrowser, startServer } from "../tests/web/browser.mjs";
+import { missing, openPage, startBrowser, startPersistentContext, startServer } from "../tests/web/browser.mjs";
 
 // The CPU the figures were taken on, as /proc/cpuinfo names it.
 function cpuName() {
@@ -95,22 +95,38 @@ for (let i = 0; i < runs; ++i) {
 }
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
-// Transfer size and the first input wait, over a few loads.
+// What the browser downloads on a first visit, counted at the server: every
+// answer with a body, the service worker's own fetches and the browser's
+// fetches of the manifest and its icon included, each file's gzipped size
+// as often as it was sent. A profile of its own, as a user's is, where the
+// browser checks whether the page can be installed.
+const sizes = new Map();
+const countSent = (request, response) => {
+  response.on("finish", () => {
+    if (response.statusCode !== 200 || request.method !== "GET") return;
+    const path = new URL(request.url, url).pathname;
+    const file = join(pageFolder, path.endsWith("/") ? path + "index.html" : path);
+    const bytes = gzipSync(readFileSync(file), { level: 9 }).length;
+    const [count, size] = sizes.get(path) || [0, bytes];
+    sizes.set(path, [count + 1, size]);
+  });
+};
+server.on("request", countSent);
+const profile = mkdtempSync(join(tmpdir(), "vellumark-profile-"));
+const firstVisit = await startPersistentContext(profile);
+const visitor = await firstVisit.newPage();
+await openPage(visitor, url);
+await visitor.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 })
+  .catch(() => console.log("no service worker took charge of the page"));
+await (await firstVisit.newCDPSession(visitor)).send("Page.getInstallabilityErrors");
+await visitor.waitForTimeout(1000);
+await firstVisit.close();
+rmSync(profile, { recursive: true, force: true });
+server.off("request", countSent);
+
+// The first input wait, over a few loads.
 const browser = await startBrowser();
 const page = await browser.newPage();
-const sizes = new Map();
-const bodies = [];
-const sizeOf = (r) => {
-  if (!r.url().startsWith(url)) return;
-  bodies.push(r.body().then((body) => sizes.set(new URL(r.url()).pathname, gzipSync(body, { level: 9 }).length),
-                            () => {})); // a response without a body
-};
-// The sizes from one load of their own: reading the bodies back through
-// the browser's debugging protocol would slow the loads that are timed.
-page.on("response", sizeOf);
-await openPage(page, url);
-await Promise.all(bodies);
-page.off("response", sizeOf);
 // What any page costs before its first script runs, from a page that has
 // nothing but that script.
 const blank = mkdtempSync(join(tmpdir(), "vellumark-blank-"));
@@ -148,11 +164,11 @@ for (const [name, list] of Object.entries(figures))
               `; runs ${list.map(fmt).join(", ")}`);
 console.log("  target: at most +0.50 above the empty page");
 let total = 0;
-for (const [path, bytes] of [...sizes].sort()) {
-  console.log(`  ${path.padEnd(18)} ${bytes} bytes gzipped`);
-  total += bytes;
+for (const [path, [count, bytes]] of [...sizes].sort()) {
+  console.log(`  ${path.padEnd(22)} ${bytes} bytes gzipped${count > 1 ? `, sent ${count} times` : ""}`);
+  total += count * bytes;
 }
-console.log(`transfer, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KB); target at most 64 KB`);
+console.log(`first visit's transfer, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KB); target at most 64 KB`);
 const spread = (list) => {
   const sorted = [...list].sort((a, b) => a - b);
   return `first ${fmt(list[0])} ms, median ${fmt(sorted[5])} ms, min ${fmt(sorted[0])}, max ${fmt(sorted[9])}`;

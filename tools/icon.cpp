@@ -1,6 +1,7 @@
 // The desktop icon: the head picture framed as the editor frames its windows.
 #include "tools/icon.h"
 
+#include <array>
 #include <stdexcept>
 
 #include "tools/palette.h"
@@ -34,6 +35,22 @@ struct Canvas {
     }
 };
 
+// The palette cut down to the colours the pixels use, in their order, for
+// a smaller file: an icon uses a few dozen of the head's 256.
+void keep_used_colours(IndexedPng* png) {
+    std::array<int, 256> index_of;
+    index_of.fill(-1);
+    for (uint8_t p : png->pixels) index_of[p] = 0;
+    std::vector<std::array<uint8_t, 3>> palette;
+    for (size_t entry = 0; entry < index_of.size(); ++entry)
+        if (index_of[entry] == 0) {
+            index_of[entry] = static_cast<int>(palette.size());
+            palette.push_back(png->palette[entry]);
+        }
+    for (uint8_t& p : png->pixels) p = static_cast<uint8_t>(index_of[p]);
+    png->palette = palette;
+}
+
 } // namespace
 
 IndexedPng draw_icon(const HeadPicture& head, int size) {
@@ -62,6 +79,7 @@ IndexedPng draw_icon(const HeadPicture& head, int size) {
     sheet.pixels = canvas.pixels;
     IndexedPng png = to_png(sheet);
     png.text.erase(kPngKindKey); // an icon, not a sprite file
+    keep_used_colours(&png);
     return png;
 }
 

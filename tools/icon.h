@@ -14,9 +14,9 @@ constexpr int kIconSize = 128;
 // sunken black window, and the head picture centred in it. Drawn at
 // kIconSize, with the head at its own size; a larger icon has the head and
 // the frame at the largest whole multiple of that which fits, centred on
-// the panel. The palette is the head's, with the editor's five colours over
-// entries 251..255. Throws std::runtime_error for a head larger than the
-// window or a size under kIconSize.
+// the panel. The colours are the head's, with the editor's five over its
+// entries 251..255; the palette holds only those the icon uses. Throws std::runtime_error for a
+// head larger than the window or a size under kIconSize.
 IndexedPng draw_icon(const HeadPicture& head, int size = kIconSize);
 
 } // namespace vtools

@@ -21,7 +21,6 @@ const replacements = [
   ['WebAssembly.compileStreaming(fetch("vellumark.wasm"))',
    () => `WebAssembly.compile(Uint8Array.from(atob("${wasm}"), (c) => c.charCodeAt(0)))`],
   ['<script src="vellumark.js"></script>', () => inlineScript(read("vellumark.js"))],
-  ['<script src="page.js"></script>', () => inlineScript(read("page.js"))],
 ];
 let html = read("index.html");
 for (const [reference, text] of replacements) {

@@ -4,7 +4,7 @@
 "use strict";
 
 const CACHE = "vellumark-@BUILD@";
-const FILES = ["./", "page.css", "page.js", "vellumark.js", "vellumark.wasm", "manifest.webmanifest"];
+const FILES = ["./", "page.css", "vellumark.js", "vellumark.wasm", "manifest.webmanifest"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(

@@ -1,6 +1,9 @@
 // The desktop icon that vellumark-sprite draws from the head picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "tests/tools/tool_test_support.h"
 #include "tools/icon.h"
 #include "tools/palette.h"
@@ -10,6 +13,26 @@ namespace {
 
 using tool_test::run_tool;
 using tool_test::ScratchDir;
+using Rgb = std::array<uint8_t, 3>;
+
+Rgb colour_at(const vtools::IndexedPng& png, int x, int y) {
+    return png.palette.at(png.pixels.at(static_cast<size_t>(y) * png.width + x));
+}
+
+// An entry of the head's palette with the editor's colours over 251..255,
+// as 8-bit levels.
+Rgb sheet_colour(const vtools::HeadPicture& head, int entry) {
+    const vtools::Rgb6 c =
+        entry >= vtools::UI_DARK ? vtools::editor_palette()[entry] : head.palette[entry];
+    return {vtools::dac_to_8bit(c.r), vtools::dac_to_8bit(c.g), vtools::dac_to_8bit(c.b)};
+}
+
+// The palette holds the colours the pixels use and no others.
+void expect_only_used_colours(const vtools::IndexedPng& png) {
+    std::vector<bool> used(png.palette.size());
+    for (uint8_t p : png.pixels) used.at(p) = true;
+    EXPECT_EQ(std::count(used.begin(), used.end(), true), static_cast<long>(used.size()));
+}
 
 TEST(Icon, HoldsTheHeadPictureInTheEditorsFrame) {
     ScratchDir scratch;
@@ -27,7 +50,8 @@ TEST(Icon, HoldsTheHeadPictureInTheEditorsFrame) {
     // Centred in the black window from (10, 10) to (117, 117).
     for (int y = 0; y < head.height; ++y)
         for (int x = 0; x < head.width; ++x)
-            ASSERT_EQ(icon.pixels[(13 + y) * 128 + 14 + x], head.pixels[y * head.width + x])
+            ASSERT_EQ(colour_at(icon, 14 + x, 13 + y),
+                      sheet_colour(head, head.pixels[y * head.width + x]))
                 << "the head's pixel (" << x << ", " << y << ")";
     struct Pixel {
         int x, y;
@@ -45,15 +69,11 @@ TEST(Icon, HoldsTheHeadPictureInTheEditorsFrame) {
         {10, 10, 0, "the window, outside the head"},
         {117, 12, 0, "the window, outside the head"},
     };
-    for (const Pixel& p : frame) EXPECT_EQ(icon.pixels[p.y * 128 + p.x], p.index) << p.what;
-    // The head's colours, and the editor's over the top five entries.
-    ASSERT_EQ(icon.palette.size(), 256u);
-    for (int e = 0; e < 20; ++e) {
-        EXPECT_EQ(icon.palette[e][0], vtools::dac_to_8bit(head.palette[e].r)) << "entry " << e;
-        EXPECT_EQ(icon.palette[e][2], vtools::dac_to_8bit(head.palette[e].b)) << "entry " << e;
-    }
-    const vtools::Rgb6 face = vtools::editor_palette()[vtools::UI_FACE];
-    EXPECT_EQ(icon.palette[vtools::UI_FACE][1], vtools::dac_to_8bit(face.g));
+    for (const Pixel& p : frame)
+        EXPECT_EQ(colour_at(icon, p.x, p.y), sheet_colour(head, p.index)) << p.what;
+    // A few dozen of the 256 colours, each used.
+    EXPECT_LT(icon.palette.size(), 64u);
+    expect_only_used_colours(icon);
 }
 
 // The web app's sizes: 512 has the 128 icon's window, head and all, at four
@@ -77,7 +97,7 @@ TEST(Icon, LargerSizesScaleTheFrameAndTheHeadByWholeMultiples) {
     ASSERT_EQ(large.height, 512u);
     for (int y = 40; y < 472; ++y)
         for (int x = 40; x < 472; ++x)
-            ASSERT_EQ(large.pixels[y * 512 + x], small.pixels[y / 4 * 128 + x / 4])
+            ASSERT_EQ(colour_at(large, x, y), colour_at(small, x / 4, y / 4))
                 << "the 512 icon's pixel (" << x << ", " << y << ")";
     const struct {
         int x, y;
@@ -93,18 +113,22 @@ TEST(Icon, LargerSizesScaleTheFrameAndTheHeadByWholeMultiples) {
         {35, 256, vtools::UI_FACE, "the panel outside the sunken edge"},
         {472, 475, vtools::UI_LIGHT, "the sunken window's edge, bottom right"},
     };
-    for (const auto& p : edges) EXPECT_EQ(large.pixels[p.y * 512 + p.x], p.index) << p.what;
+    const vtools::HeadPicture head = vtools::decode_head(tool_test::data_file("ANGER.DAT"));
+    for (const auto& p : edges)
+        EXPECT_EQ(colour_at(large, p.x, p.y), sheet_colour(head, p.index)) << p.what;
     const vtools::IndexedPng middle = draw("192");
     ASSERT_EQ(middle.width, 192u);
-    EXPECT_EQ(middle.pixels[0], vtools::UI_LIGHT) << "the raised edge, top left";
-    EXPECT_EQ(middle.pixels[191 * 192 + 191], vtools::UI_SHADOW) << "the raised edge, bottom right";
-    EXPECT_EQ(middle.pixels[20 * 192 + 20], vtools::UI_FACE) << "the wider panel";
+    EXPECT_EQ(colour_at(middle, 0, 0), sheet_colour(head, vtools::UI_LIGHT))
+        << "the raised edge, top left";
+    EXPECT_EQ(colour_at(middle, 191, 191), sheet_colour(head, vtools::UI_SHADOW))
+        << "the raised edge, bottom right";
+    EXPECT_EQ(colour_at(middle, 20, 20), sheet_colour(head, vtools::UI_FACE)) << "the wider panel";
     for (int y = 9; y < 119; ++y)
         for (int x = 9; x < 119; ++x)
-            ASSERT_EQ(middle.pixels[(y + 32) * 192 + x + 32], small.pixels[y * 128 + x])
+            ASSERT_EQ(colour_at(middle, x + 32, y + 32), colour_at(small, x, y))
                 << "the window's pixel (" << x << ", " << y << ")";
-    EXPECT_EQ(large.palette, small.palette);
-    EXPECT_EQ(middle.palette, small.palette);
+    expect_only_used_colours(large);
+    expect_only_used_colours(middle);
 }
 
 TEST(Icon, ASizeUnder128IsRefused) {

@@ -3,6 +3,7 @@
 //   node web_e2e.mjs PAGE_FOLDER VELLUMARK DATA_FOLDER OUT_FOLDER
 // On a picture mismatch the canvas and the harness's capture are saved as
 // PNGs in OUT_FOLDER and the first differing pixel is printed.
+// VELLUMARK_WEB_ONLY=TEXT runs only the cases whose names hold TEXT.
 import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -497,21 +498,24 @@ for (const [name, phone] of ORIENTATIONS)
       withPage(phone, async (page) => {
         const run = harness(["key enter", "passes 2", "capture @-1.png", "key esc"]);
         await page.tap("#fullscreen");
-        await waitFor(page, "fullscreen", (api) => document.body.classList.contains("full") &&
-                      (document.fullscreenElement !== null) === api, !prepare);
-        if ((await page.textContent("#fullscreen")) !== "Exit fullscreen")
-          throw new Error(`the fullscreen button says "${await page.textContent("#fullscreen")}"`);
+        if (!prepare) await waitFor(page, "the browser's fullscreen", () => document.fullscreenElement !== null);
+        if (!prepare) await expectShown(page, ["#screen", ...KEY_SELECTORS, "#fullscreen"]);
+        await waitFor(page, "the way out of fullscreen", () =>
+          document.getElementById("fullscreen").textContent === "Exit fullscreen");
         await expectShown(page, ["#screen", ...KEY_SELECTORS, "#fullscreen"]);
+        if (prepare && (await page.isVisible("#about"))) throw new Error("the page filling the window still shows the rest");
         await tapIntoEditor(page);
         await expectPicture(page, run.capture(1), `editor after Enter in fullscreen ${name}, ${kind}`);
         await tapToEnd(page);
         await expectShown(page, [...END_SELECTORS, "#fullscreen"]);
         await page.tap("#fullscreen");
-        await waitFor(page, "the end of fullscreen", () => !document.body.classList.contains("full") && !document.fullscreenElement);
+        const left = () => !document.fullscreenElement && document.getElementById("fullscreen").textContent === "Fullscreen" &&
+          document.getElementById("about").getClientRects().length > 0;
+        await waitFor(page, "the end of fullscreen by its button", left);
         await page.tap("#fullscreen");
-        await waitFor(page, "fullscreen again", () => document.body.classList.contains("full"));
+        await waitFor(page, "fullscreen again", () => document.getElementById("fullscreen").textContent === "Exit fullscreen");
         await page.keyboard.press("Escape");
-        await waitFor(page, "the end of fullscreen by Esc", () => !document.body.classList.contains("full") && !document.fullscreenElement);
+        await waitFor(page, "the end of fullscreen by Esc", left);
       }, url, prepare));
 
 // The menu by touch: a tap on a card's row moves the bar there, a tap on the
