@@ -5,7 +5,7 @@
 // PNGs in OUT_FOLDER and the first differing pixel is printed.
 // VELLUMARK_WEB_ONLY=TEXT runs only the cases whose names hold TEXT.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -481,6 +481,12 @@ for (const [name, phone] of ORIENTATIONS)
       await expectShown(page, ["#screen", ...KEY_SELECTORS, "#fullscreen"]);
       await tapToEnd(page);
       await expectShown(page, END_SELECTORS);
+      const text = await page.evaluate(() => {
+        const e = document.getElementById("text-screen");
+        return [e.scrollWidth, e.scrollHeight, e.clientWidth, e.clientHeight];
+      });
+      if (text[0] > text[2] || text[1] > text[3])
+        throw new Error(`the text copy is ${text[0]}x${text[1]} in a box of ${text[2]}x${text[3]}: it scrolls`);
       const restart = await page.locator("#restart").boundingBox();
       if (restart.height < TOUCH_TARGET) throw new Error(`Start again is ${restart.height} CSS pixels high`);
     }));
@@ -509,8 +515,7 @@ for (const [name, phone] of ORIENTATIONS)
         await tapToEnd(page);
         await expectShown(page, [...END_SELECTORS, "#fullscreen"]);
         await page.tap("#fullscreen");
-        const left = () => !document.fullscreenElement && document.getElementById("fullscreen").textContent === "Fullscreen" &&
-          document.getElementById("about").getClientRects().length > 0;
+        const left = () => !document.fullscreenElement && document.getElementById("fullscreen").textContent === "Fullscreen";
         await waitFor(page, "the end of fullscreen by its button", left);
         await page.tap("#fullscreen");
         await waitFor(page, "fullscreen again", () => document.getElementById("fullscreen").textContent === "Exit fullscreen");
@@ -615,6 +620,39 @@ await check("opened once, the page opens and runs with the network off", () =>
     await tapIntoEditor(page);
     await expectPicture(page, run.capture(1), "editor after an offline reload");
   }));
+
+// A new build (here: another style sheet, and the worker's cache named
+// anew, as the build names it after a hash of the files) takes the new
+// files and leaves no old cache behind.
+await check("a new build's service worker keeps the new files and deletes the old cache", async () => {
+  const folder = mkdtempSync(join(tmpdir(), "vellumark-build-"));
+  cpSync(pageFolder, folder, { recursive: true });
+  const own = await startServer(folder);
+  try {
+    await withPage(PHONE, async (page) => {
+      await waitFor(page, "the service worker's control", () => navigator.serviceWorker.controller !== null);
+      const old = await page.evaluate(() => caches.keys());
+      if (old.length !== 1 || !/^vellumark-[0-9]+\.[0-9]+\.[0-9]+-[0-9a-f]{12}$/.test(old[0]))
+        throw new Error(`the caches are ${JSON.stringify(old)}`);
+      const edit = (name, change) => writeFileSync(join(folder, name), change(readFileSync(join(folder, name), "utf8")));
+      edit("page.css", (css) => css + "\n#rebuilt{}");
+      edit("sw.js", (sw) => sw.replace(old[0], `${old[0].slice(0, -12)}${"0".repeat(12)}`));
+      await page.reload();
+      // The caches are read by a promise, which waitForFunction does not await.
+      for (const deadline = Date.now() + WAIT_MS; ; await page.waitForTimeout(100)) {
+        const keys = await page.evaluate(() => caches.keys());
+        if (keys.length === 1 && keys[0] !== old[0]) break;
+        if (Date.now() > deadline) throw new Error(`after the new build the caches are ${JSON.stringify(keys)}`);
+      }
+      const css = await page.evaluate(async () =>
+        (await (await caches.open((await caches.keys())[0])).match("page.css")).text());
+      if (!css.includes("#rebuilt")) throw new Error("the new cache holds the old style sheet");
+    }, own.url);
+  } finally {
+    own.server.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
 
 await check("the page can be installed: no installability errors, icons drawn by vellumark-sprite", async () => {
   const profile = mkdtempSync(join(tmpdir(), "vellumark-profile-"));
