@@ -1,6 +1,7 @@
 // The page's figures: Chromium's CPU while the page rests in the menu and
-// in the editor, against an empty page; the gzipped size of what the page
-// loads; and the time from navigation to the program's first input wait,
+// in the editor, against an empty page; the bytes a first load of the page
+// takes over the wire from the page's server; and the time from navigation
+// to the program's first input wait,
 // as it is and with Chromium's CPU throttled 4x (a mid-range phone).
 //   node bench/web_page.mjs [PAGE_FOLDER] [SECONDS] [RUNS]
 // Needs the page built (scripts/setup web-build) and tests/web's packages.
@@ -95,20 +96,27 @@ for (let i = 0; i < runs; ++i) {
 }
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
-// What the browser downloads on a first visit, counted at the server: every
-// answer with a body, the service worker's own fetches and the browser's
-// fetches of the manifest and its icon included, each file's gzipped size
-// as often as it was sent. A profile of its own, as a user's is, where the
-// browser checks whether the page can be installed.
+// What the browser downloads on a first visit, counted at the server as
+// it goes over the wire (each answer's headers and body, in the coding the
+// server chose): the page's files, the service worker and its own fetches,
+// and the manifest and icon the browser fetches to check whether the page
+// can be installed, each as often as it was sent. A profile of its own, as
+// a user's is, where that check is made.
 const sizes = new Map();
 const countSent = (request, response) => {
+  const socket = request.socket;
+  const before = socket.bytesWritten;
   response.on("finish", () => {
-    if (response.statusCode !== 200 || request.method !== "GET") return;
     const path = new URL(request.url, url).pathname;
-    const file = join(pageFolder, path.endsWith("/") ? path + "index.html" : path);
-    const bytes = gzipSync(readFileSync(file), { level: 9 }).length;
-    const [count, size] = sizes.get(path) || [0, bytes];
-    sizes.set(path, [count + 1, size]);
+    const sent = sizes.get(path) || { count: 0, bytes: 0, coding: "", gzipped: 0 };
+    sent.count += 1;
+    if (response.statusCode === 200 && request.method === "GET") {
+      const file = join(pageFolder, path.endsWith("/") ? path + "index.html" : path);
+      sent.gzipped += gzipSync(readFileSync(file), { level: 9 }).length;
+    }
+    sent.bytes += socket.bytesWritten + socket.writableLength - before;
+    sent.coding = `${response.statusCode} ${response.getHeader("content-encoding") || "identity"}`;
+    sizes.set(path, sent);
   });
 };
 server.on("request", countSent);
@@ -163,12 +171,16 @@ for (const [name, list] of Object.entries(figures))
               (name === "empty" ? "" : ` (${signed(median(list) - median(figures.empty))} above empty)`) +
               `; runs ${list.map(fmt).join(", ")}`);
 console.log("  target: at most +0.50 above the empty page");
-let total = 0;
-for (const [path, [count, bytes]] of [...sizes].sort()) {
-  console.log(`  ${path.padEnd(22)} ${bytes} bytes gzipped${count > 1 ? `, sent ${count} times` : ""}`);
-  total += count * bytes;
+console.log("transfer of a first visit, over the wire (and each file gzipped at level 9, as often as sent):");
+let total = 0, gzipped = 0;
+for (const [path, sent] of [...sizes].sort()) {
+  console.log(`  ${path.padEnd(22)} ${String(sent.bytes).padStart(7)} bytes, ${sent.coding}; gzipped ${sent.gzipped}` +
+              (sent.count > 1 ? `, sent ${sent.count} times` : ""));
+  total += sent.bytes;
+  gzipped += sent.gzipped;
 }
-console.log(`first visit's transfer, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KB); target at most 64 KB`);
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+console.log(`  total ${total} bytes (${kb(total)}); gzipped ${gzipped} bytes (${kb(gzipped)}); target at most 64 KB`);
 const spread = (list) => {
   const sorted = [...list].sort((a, b) => a - b);
   return `first ${fmt(list[0])} ms, median ${fmt(sorted[5])} ms, min ${fmt(sorted[0])}, max ${fmt(sorted[9])}`;

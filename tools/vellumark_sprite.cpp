@@ -34,7 +34,7 @@ struct Options {
     std::optional<SpriteKind> kind;
     int scale = 1;
     std::optional<int> height;
-    int size = vtools::kIconSize;
+    int size = kIconSize;
 };
 
 int positive(const std::string& name, const std::string& value) {

@@ -40,6 +40,7 @@ class WebHost final : public platform::Host {
   public:
     void input(platform::Machine& m, platform::InputCall call) override {
         using platform::InputCall;
+        input_.program_called(call);
         bool reached_model = false;
         if (call == InputCall::key_status) {
             count_pass(static_cast<double>(++passes_));

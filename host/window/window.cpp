@@ -5,106 +5,121 @@
 // event translation, pacing, presenting, the title and screenshots; and
 // ends the run, however it ends.
 #include <SDL.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/app.h"
 #include "host/shared/host.h"
 #include "host/shared/screen_watch.h"
+#include "host/shared/signals.h"
+#include "host/window/effects.h"
 #include "host/window/events.h"
 #include "host/window/input_times.h"
 #include "host/window/pacing.h"
 #include "host/window/presenter.h"
+#include "host/window/schedule.h"
 #include "host/window/setup.h"
 #include "host/window/title.h"
+#include "host/window/title_texts.h"
 #include "host/window/window.h"
 
 namespace host {
 
 namespace {
 
-constexpr char kScreenshotFolder[] = "screenshots";
-// Asking SDL for new events costs a dozen system calls with X11. Right
-// after a wait found none they are not asked for again for a while, and
-// they are asked for at least this often, whatever the waits say.
-constexpr std::chrono::microseconds kQuietFor(250);
-constexpr std::chrono::milliseconds kPumpEvery(4);
+// The folder Ctrl+F5 saves into, as the options say.
+std::string screenshot_folder(const Options& options) {
+    if (options.screenshot_dir.empty()) return default_screenshot_folder();
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(options.screenshot_dir, error);
+    return error ? options.screenshot_dir : folder.lexically_normal().string();
+}
 
 // How a run ends.
 enum class Ending {
     program,   // the program ended (ESC, or an error it reports)
     power_off, // the window was closed
-    failure,   // the front end could not start
+    failure,   // the front end could not start, or an output could not be written
+    signal,    // SIGINT, SIGTERM or SIGHUP
 };
 
 class WindowHost final : public platform::Host {
   public:
-    explicit WindowHost(const Options& options) : options_(options) {}
+    explicit WindowHost(const Options& options)
+        : options_(options), screenshot_folder_(screenshot_folder(options)) {}
 
     bool open() {
         if (!open_display(options_, &display_)) return false;
-        pacer_.set_refresh(display_.refresh);
+        schedule_.open(display_.refresh, display_.x11_fd);
         presenter_.attach(&display_, options_.aspect);
-        title_.attach(display_.window);
-        events_.attach(display_.window, options_.mouse, &title_);
+        effects_.attach(display_.window);
+        title_.attach(&effects_);
+        events_.attach(&effects_, options_.mouse, &title_);
         events_.set_geometry(presenter_.geometry());
         times_.open_from_environment();
         return true;
     }
 
+    // The window's round at each input call: take the events that came,
+    // present what is due, then wait for the next event or due time and
+    // take what came meanwhile.
     void input(platform::Machine& m, platform::InputCall call) override {
+        check_run(m);
         events_.program_called(call);
-        bool reached_model = pump(m);
+        bool reached_model = take_events(m);
         const Clock::time_point now = Clock::now();
         if (events_.late_releases(m, now)) {
-            pacer_.input_arrived(now);
+            schedule_.input_arrived(now);
             reached_model = true;
         }
         const Clock::time_point due = next_timed_change(m, now);
         const bool presented = present_changes(m, now, due);
         const bool key_wait = call == platform::InputCall::key_wait && m.keyboard.empty();
-        const Wait wait = pacer_.wait(now, reached_model, presented, key_wait, due);
-        if (wait.idle)
-            sleep_for_event(m, wait.ms);
-        else if (wait.ms > 0)
-            wait_event(m, wait.ms);
+        if (schedule_.wait(now, reached_model, presented, key_wait, due)) take_events(m);
         if (call == platform::InputCall::mouse) {
             events_.feed_pointer(m);
             times_.mouse_read();
         }
+        check_run(m); // a signal that came during a wait
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
         end(&m, status, Ending::program);
     }
 
-    void write_stdout(const char* bytes, size_t count) override { stdout_.write(bytes, count); }
+    void write_stdout(const char* bytes, size_t count) override {
+        // A pipe whose reader went away takes no more, and the run goes on
+        // (it ends with status 4); any other failure ends it at once.
+        if (!stdout_.write(bytes, count) && !stdout_.reader_gone())
+            end(&platform::attached(), 4, Ending::failure);
+    }
 
     bool open_stdout() { return stdout_.open(options_.dos_stdout); }
 
     // Ends the run, however it ends. When the program ended: the exit dump,
-    // on a failure its message on standard error, and unless the options
-    // say otherwise its final screen in the window until the user is done
-    // with it. Then the window closes, a terminal gets a copy of the screen
-    // and the process exits with `status`.
+    // the outputs closed, on a failure its message on standard error, and
+    // unless the options say otherwise its final screen in the window until
+    // the user is done with it. Then the window closes, a terminal gets a
+    // copy of the screen and the process exits with `status` (4 when an
+    // output could not be written; a signal's 128 + N stays).
     [[noreturn]] void end(platform::Machine* m, int status, Ending how) {
         if (m && how == Ending::program) {
             m->exit_status = status;
-            if (!options_.exit_dump.empty() && !write_exit_dump(*m, options_.exit_dump)) {
-                std::fprintf(stderr, "vellumark: cannot write the exit dump %s.*\n",
-                             options_.exit_dump.c_str());
+            std::string why;
+            if (!options_.exit_dump.empty() && !write_exit_dump(*m, options_.exit_dump, &why)) {
+                std::fprintf(stderr, "vellumark: cannot write the exit dump %s\n", why.c_str());
                 status = 4;
             }
-            stdout_.close();
+            if (!close_outputs(*m)) status = 4;
             if (status == 1 || status == 2) report_failure(*m, stdout_, status);
+            final_status_ = status;
             if (!options_.close_on_exit) linger(*m, status);
         }
-        if (m && m->trace) std::fclose(m->trace);
-        if (m) m->trace = nullptr;
+        if (m && !close_outputs(*m) && status < 128) status = 4;
         presenter_.drop_textures();
         close_display(&display_);
         // The final screen, the farewell notice on it, stays readable on the terminal.
@@ -113,15 +128,49 @@ class WindowHost final : public platform::Host {
         std::_Exit(status);
     }
 
+    // The X server went away. Once the program has ended its status stands:
+    // only the showing of its final screen is lost, and the outputs were
+    // written at its end. While it runs, the run has failed (status 1, as
+    // for no display at the start), with what it wrote so far kept.
+    [[noreturn]] void lost_display() {
+        int status = final_status_ >= 0 ? final_status_ : 1;
+        if (platform::Machine* m = machine_; m && !close_outputs(*m)) status = 4;
+        std::fprintf(stderr, "vellumark: the connection to the display was lost\n");
+        std::_Exit(status);
+    }
+
+    void set_machine(platform::Machine* m) { machine_ = m; }
+
   private:
+    // A signal that ends the run, or a trace that could not be written (but
+    // for a pipe whose reader went away), ends it here.
+    void check_run(platform::Machine& m) {
+        if (end_signal()) end(&m, 128 + end_signal(), Ending::signal);
+        if (m.trace_failed && m.trace_errno != EPIPE) end(&m, 4, Ending::failure);
+    }
+
+    // Closes the trace and DOS's standard output, once; false, with the
+    // messages naming them, when either could not be written.
+    bool close_outputs(platform::Machine& m) {
+        if (outputs_closed_) return outputs_ok_;
+        outputs_closed_ = true;
+        const std::string trace = close_trace(m, options_.trace);
+        if (!trace.empty()) std::fprintf(stderr, "vellumark: %s\n", trace.c_str());
+        const bool written = stdout_.close();
+        if (!written) std::fprintf(stderr, "vellumark: %s\n", stdout_.failure().c_str());
+        outputs_ok_ = trace.empty() && written;
+        return outputs_ok_;
+    }
+
     // The program has ended: the window goes on showing its final screen,
     // the exit status in the title, as an emulator stays at its prompt,
     // until a key, a click or closing the window. Nothing reaches the model.
     void linger(platform::Machine& m, int status) {
         ended_ = true;
         events_.release(m);
-        title_.set_ended(status, Clock::now());
-        redraw_ = true;
+        const bool failed = status == 1 || status == 2;
+        title_.set_ended(status, failed ? dos_host_folder(m) : std::string(), Clock::now());
+        schedule_.want_redraw();
         m.keyboard.head = m.keyboard.tail; // keys the program left unread went with it
         while (!closing_) input(m, platform::InputCall::key_wait);
     }
@@ -143,86 +192,47 @@ class WindowHost final : public platform::Host {
         return false;
     }
 
-    // Handles the queued events; true when any of them reached the model.
-    bool pump(platform::Machine& m) {
-        const Clock::time_point now = Clock::now();
-        if (now - quiet_since_ >= kQuietFor || now - last_pump_ >= kPumpEvery) {
-            SDL_PumpEvents();
-            last_pump_ = quiet_since_ = now;
-        }
+    // Handles the events that came; true when any of them reached the model.
+    bool take_events(platform::Machine& m) {
         bool reached_model = false;
         SDL_Event e;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            reached_model |= handle(m, e);
+        while (schedule_.take_event(&e)) reached_model |= handle(m, e);
         return reached_model;
-    }
-
-    // Waits up to `ms` for an event and handles it with the rest queued.
-    // With X11 the wait is on the display connection itself, which costs one
-    // system call where SDL's wait costs a dozen.
-    bool wait_event(platform::Machine& m, int ms) {
-        if (display_.x11_fd >= 0) {
-            pollfd connection{display_.x11_fd, POLLIN, 0};
-            if (poll(&connection, 1, ms) > 0)
-                quiet_since_ = {}; // something came: ask SDL at once
-            else
-                quiet_since_ = Clock::now();
-            return pump(m);
-        }
-        return sleep_for_event(m, ms);
-    }
-
-    // Sleeps until an event comes or `ms` have passed, and handles what came.
-    // With X11 the sleep too is on the display connection: SDL's own wait
-    // sends the window a wake-up message for each event it takes in, and
-    // one that reaches the server after the window is gone at the exit
-    // fails with BadWindow, on which Xlib ends the process with status 1.
-    bool sleep_for_event(platform::Machine& m, int ms) {
-        if (display_.x11_fd >= 0) {
-            // What Xlib has read already would not wake the poll.
-            SDL_PumpEvents();
-            last_pump_ = quiet_since_ = Clock::now();
-            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return pump(m);
-            return wait_event(m, ms);
-        }
-        SDL_Event e;
-        const bool got = SDL_WaitEventTimeout(&e, ms) != 0;
-        last_pump_ = quiet_since_ = Clock::now();
-        if (!got) return false;
-        const bool reached_model = handle(m, e);
-        return pump(m) || reached_model;
     }
 
     // Carries out what an event asks of the front end; true for input.
     bool act(platform::Machine& m, Request request) {
         switch (request) {
         case Request::input:
-            pacer_.input_arrived(Clock::now());
+            schedule_.input_arrived(Clock::now());
             return true;
         case Request::power_off:
             // Closing the window switches the machine off: the run ends at once.
             end(&m, 0, Ending::power_off);
         case Request::screenshot:
             title_.notify(
-                save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), kScreenshotFolder),
+                save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), screenshot_folder_),
                 Clock::now());
             break;
+        case Request::release_mouse:
+            events_.release_capture(m);
+            break;
         case Request::fullscreen:
-            presenter_.toggle_fullscreen();
+            effects_.toggle_fullscreen();
             geometry_changed();
             break;
         case Request::aspect:
-            title_.notify(presenter_.toggle_aspect() == Aspect::square ? "square pixels"
-                                                                       : "4:3 picture",
+            title_.notify(presenter_.toggle_aspect() == Aspect::square ? kSquarePixels
+                                                                       : kFourByThree,
                           Clock::now());
             geometry_changed();
             break;
         case Request::lost_textures:
             presenter_.drop_textures();
-            redraw_ = true;
+            schedule_.want_redraw();
             break;
         case Request::redraw:
-            redraw_ = true;
+            schedule_.want_redraw();
             break;
         case Request::geometry:
             geometry_changed();
@@ -235,7 +245,7 @@ class WindowHost final : public platform::Host {
 
     void geometry_changed() {
         events_.set_geometry(presenter_.geometry());
-        redraw_ = true;
+        schedule_.want_redraw();
     }
 
     // The next moment the window must check the screen whatever the program
@@ -250,7 +260,7 @@ class WindowHost final : public platform::Host {
     // Presents the rows of the display that changed, when the pacer says
     // it is time to check; true if it presented.
     bool present_changes(platform::Machine& m, Clock::time_point now, Clock::time_point due) {
-        if (!pacer_.check_due(now, redraw_, due)) return false;
+        if (!schedule_.check_due(now, due)) return false;
         title_.update(now);
         const TextLook look = visible_look(m, blink_at(now));
         platform::DirtyRows rows;
@@ -259,35 +269,40 @@ class WindowHost final : public platform::Host {
             const Clock::time_point start = Clock::now();
             presenter_.present(m, look, rows);
             if (change == Change::content) times_.presented(start, Clock::now());
-        } else if (redraw_)
+        } else if (schedule_.redraw_wanted())
             presenter_.redraw();
         else
             return false;
-        redraw_ = false;
         if (presenter_.take_resized()) events_.set_geometry(presenter_.geometry());
-        pacer_.presented(now, change == Change::content);
+        schedule_.presented(now, change == Change::content);
         return true;
     }
 
     const Options& options_;
+    const std::string screenshot_folder_;
     Display display_;
     Presenter presenter_;
+    SdlEffects effects_;
     Events events_;
     Title title_;
-    Pacer pacer_;
+    Schedule schedule_;
     ScreenWatch watch_;
     InputTimes times_;
-    bool redraw_ = true;
     bool ended_ = false;   // the program has ended; its screen stays
     bool closing_ = false; // and the user is done with it
     DosStdout stdout_;
-    Clock::time_point last_pump_{};   // SDL last asked for events
-    Clock::time_point quiet_since_{}; // no events came since then
+    platform::Machine* machine_ = nullptr;
+    bool outputs_closed_ = false, outputs_ok_ = true;
+    int final_status_ = -1; // the status once the program has ended
 };
 
 } // namespace
 
 int run_window(const Options& options) {
+    // The front end's own handlers end the run (SDL's would make SIGINT and
+    // SIGTERM a closed window, status 0).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catch_end_signals();
     if (!start_video()) {
         std::fprintf(
             stderr,
@@ -297,7 +312,9 @@ int run_window(const Options& options) {
     }
     static WindowHost host(options); // both live until the process ends
     if (!host.open()) host.end(nullptr, 1, Ending::failure);
+    on_lost_x11_connection([] { host.lost_display(); });
     static platform::Machine machine(&host);
+    host.set_machine(&machine);
     if (!configure_machine(machine, options) || !host.open_stdout())
         host.end(&machine, 4, Ending::failure);
     machine.vga.retrace_clock = retrace_now;

@@ -11,11 +11,9 @@
 
 #include "host/shared/host.h"
 #include "host/shared/keys.h"
+#include "host/window/title_texts.h"
 
 namespace host {
-
-// The window's name, at the start of its title.
-constexpr char kWindowName[] = "Vellumark";
 
 // ---- keyboard --------------------------------------------------------------
 
@@ -107,6 +105,11 @@ class MickeyCounter {
 // video drivers.
 int x11_connection_fd(SDL_Window* window);
 
+// Has Xlib call `lost` when the connection to the X server breaks (the
+// server went away), in place of its own exit with status 1. `lost` must
+// not return.
+void on_lost_x11_connection(void (*lost)());
+
 // Where the host pointer is in the window, in its units (outside it too);
 // false when it is on another screen.
 bool host_pointer_in_window(SDL_Window* window, int* x, int* y);
@@ -126,6 +129,16 @@ std::string next_screenshot_path(const std::string& folder);
 // it each covers, so a line that lies within one line of the frame keeps its
 // colours exactly.
 Frame stretched_lines(const Frame& frame, int height);
+
+// Where screenshots go when --screenshot-dir names no folder: Vellumark in
+// the desktop's pictures folder, as xdg-user-dir finds it (XDG_PICTURES_DIR
+// in user-dirs.dirs of `config_home`, or of HOME/.config when that is
+// empty), else HOME/Pictures when it exists, else the home folder. Empty
+// when there is no home folder but / to put it in.
+std::string default_screenshot_folder(const std::string& home, const std::string& config_home);
+// The same from the environment (HOME, else the user's entry in the
+// password file; XDG_CONFIG_HOME).
+std::string default_screenshot_folder();
 
 // Renders the display with `look` and saves it as the next screenshot in
 // `folder`, made if missing: the exact frame with its pixel aspect, and in

@@ -5,6 +5,24 @@ fail() {
   exit 1
 }
 
+# The window title's texts, read from the header the window makes its
+# title of: `title_text NAME` prints the text (a printf format where it
+# takes a value), `title NAME [VALUE...]` the whole title with the values
+# filled in.
+title_texts_header="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/host/window/title_texts.h"
+title_text() {
+  local text
+  text=$(sed -n "s/^constexpr char $1\[\] = \"\(.*\)\";\$/\1/p" "$title_texts_header")
+  [ -n "$text" ] || fail "no text $1 in $title_texts_header"
+  printf '%s' "$text"
+}
+title() {
+  local name=$1
+  shift
+  # shellcheck disable=SC2059 # the text is the format
+  printf "$(title_text kWindowName)$(title_text kTitleSeparator)$(title_text "$name")" "$@"
+}
+
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
   local limit=$1
@@ -29,11 +47,17 @@ require_tools() {
 
 # A scratch folder in $work, and at the exit, whatever happens, the program
 # ($pid), the window manager ($wm) and the display ($xvfb) that the script
-# started are stopped and the folder is removed.
+# started are stopped and the folder is removed. A home folder of its own
+# in it, with a pictures folder, where the window saves its screenshots
+# ($shots).
 make_work() {
   work=$(mktemp -d)
   pid= wm= xvfb=
   trap stop_started EXIT
+  export HOME=$work/user
+  unset XDG_CONFIG_HOME
+  mkdir -p "$HOME/Pictures"
+  shots=$HOME/Pictures/Vellumark
 }
 stop_started() {
   local p
@@ -60,10 +84,10 @@ start_display() {
 shopt -s nullglob
 shot=
 screenshot() {
-  local files=(screenshots/vellumark-????.png)
-  shot=screenshots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
+  local files=("$shots"/vellumark-????.png)
+  shot=$shots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
   xdotool key ctrl+F5
-  saved() { xdotool getwindowname "$window" 2>/dev/null | grep -qF "saved $shot"; }
+  saved() { xdotool getwindowname "$window" 2>/dev/null | grep -qF "$(title kShotSaved "$shot")"; }
   wait_for 30 saved || fail "no notice of $shot in the title: $(xdotool getwindowname "$window")"
   [ -f "$shot" ] || fail "the title names $shot, which is not there"
 }

@@ -1,9 +1,6 @@
 // The desktop icon that vellumark-sprite draws from the head picture.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-
 #include "tests/tools/tool_test_support.h"
 #include "tools/icon.h"
 #include "tools/palette.h"
@@ -13,26 +10,6 @@ namespace {
 
 using tool_test::run_tool;
 using tool_test::ScratchDir;
-using Rgb = std::array<uint8_t, 3>;
-
-Rgb colour_at(const vtools::IndexedPng& png, int x, int y) {
-    return png.palette.at(png.pixels.at(static_cast<size_t>(y) * png.width + x));
-}
-
-// An entry of the head's palette with the editor's colours over 251..255,
-// as 8-bit levels.
-Rgb sheet_colour(const vtools::HeadPicture& head, int entry) {
-    const vtools::Rgb6 c =
-        entry >= vtools::UI_DARK ? vtools::editor_palette()[entry] : head.palette[entry];
-    return {vtools::dac_to_8bit(c.r), vtools::dac_to_8bit(c.g), vtools::dac_to_8bit(c.b)};
-}
-
-// The palette holds the colours the pixels use and no others.
-void expect_only_used_colours(const vtools::IndexedPng& png) {
-    std::vector<bool> used(png.palette.size());
-    for (uint8_t p : png.pixels) used.at(p) = true;
-    EXPECT_EQ(std::count(used.begin(), used.end(), true), static_cast<long>(used.size()));
-}
 
 TEST(Icon, HoldsTheHeadPictureInTheEditorsFrame) {
     ScratchDir scratch;
@@ -50,8 +27,7 @@ TEST(Icon, HoldsTheHeadPictureInTheEditorsFrame) {
     // Centred in the black window from (10, 10) to (117, 117).
     for (int y = 0; y < head.height; ++y)
         for (int x = 0; x < head.width; ++x)
-            ASSERT_EQ(colour_at(icon, 14 + x, 13 + y),
-                      sheet_colour(head, head.pixels[y * head.width + x]))
+            ASSERT_EQ(icon.pixels[(13 + y) * 128 + 14 + x], head.pixels[y * head.width + x])
                 << "the head's pixel (" << x << ", " << y << ")";
     struct Pixel {
         int x, y;
@@ -69,75 +45,59 @@ TEST(Icon, HoldsTheHeadPictureInTheEditorsFrame) {
         {10, 10, 0, "the window, outside the head"},
         {117, 12, 0, "the window, outside the head"},
     };
-    for (const Pixel& p : frame)
-        EXPECT_EQ(colour_at(icon, p.x, p.y), sheet_colour(head, p.index)) << p.what;
-    // A few dozen of the 256 colours, each used.
-    EXPECT_LT(icon.palette.size(), 64u);
-    expect_only_used_colours(icon);
+    for (const Pixel& p : frame) EXPECT_EQ(icon.pixels[p.y * 128 + p.x], p.index) << p.what;
+    // The head's colours, and the editor's over the top five entries.
+    ASSERT_EQ(icon.palette.size(), 256u);
+    for (int e = 0; e < 20; ++e) {
+        EXPECT_EQ(icon.palette[e][0], vtools::dac_to_8bit(head.palette[e].r)) << "entry " << e;
+        EXPECT_EQ(icon.palette[e][2], vtools::dac_to_8bit(head.palette[e].b)) << "entry " << e;
+    }
+    const vtools::Rgb6 face = vtools::editor_palette()[vtools::UI_FACE];
+    EXPECT_EQ(icon.palette[vtools::UI_FACE][1], vtools::dac_to_8bit(face.g));
 }
 
-// The web app's sizes: 512 has the 128 icon's window, head and all, at four
-// times its size, pixel for pixel, inside edges four times as wide; 192
-// holds the 128 icon's window and its sunken edge at their own size,
-// centred on a wider panel.
-TEST(Icon, LargerSizesScaleTheFrameAndTheHeadByWholeMultiples) {
-    ScratchDir scratch;
-    const std::string anger = (tool_test::build_root() / "DATA" / "ANGER.DAT").string();
-    const auto draw = [&](const char* size) {
-        const std::string out = (scratch / (std::string(size) + ".png")).string();
-        const auto run =
-            run_tool("vellumark-sprite", {"icon", anger, out, "--size", std::string(size)});
-        EXPECT_EQ(run.status, 0) << run.output;
-        return vtools::read_png(out);
+// Every size the desktop asks for, each drawn on its own pixel grid: whole
+// pixel edges, the window's black, the head enlarged by whole factors or
+// reduced to fit.
+TEST(Icon, EverySizeHasWholePixelEdgesAndTheHeadInItsWindow) {
+    struct Case {
+        int size, bevel, window_at;
     };
-    const vtools::IndexedPng small =
-        vtools::draw_icon(vtools::decode_head(tool_test::data_file("ANGER.DAT")));
-    const vtools::IndexedPng large = draw("512");
-    ASSERT_EQ(large.width, 512u);
-    ASSERT_EQ(large.height, 512u);
-    for (int y = 40; y < 472; ++y)
-        for (int x = 40; x < 472; ++x)
-            ASSERT_EQ(colour_at(large, x, y), colour_at(small, x / 4, y / 4))
-                << "the 512 icon's pixel (" << x << ", " << y << ")";
-    const struct {
-        int x, y;
-        uint8_t index;
-        const char* what;
-    } edges[] = {
-        {0, 0, vtools::UI_LIGHT, "the raised edge, top left"},
-        {7, 256, vtools::UI_LIGHT, "the raised edge, left, its inner row"},
-        {8, 256, vtools::UI_FACE, "the panel inside the raised edge"},
-        {511, 511, vtools::UI_SHADOW, "the raised edge, bottom right"},
-        {256, 504, vtools::UI_SHADOW, "the raised edge, bottom, its inner row"},
-        {36, 36, vtools::UI_SHADOW, "the sunken window's edge, top left"},
-        {35, 256, vtools::UI_FACE, "the panel outside the sunken edge"},
-        {472, 475, vtools::UI_LIGHT, "the sunken window's edge, bottom right"},
-    };
+    const Case cases[] = {{16, 1, 3}, {32, 1, 3}, {48, 1, 3}, {64, 1, 5}, {256, 4, 20}};
     const vtools::HeadPicture head = vtools::decode_head(tool_test::data_file("ANGER.DAT"));
-    for (const auto& p : edges)
-        EXPECT_EQ(colour_at(large, p.x, p.y), sheet_colour(head, p.index)) << p.what;
-    const vtools::IndexedPng middle = draw("192");
-    ASSERT_EQ(middle.width, 192u);
-    EXPECT_EQ(colour_at(middle, 0, 0), sheet_colour(head, vtools::UI_LIGHT))
-        << "the raised edge, top left";
-    EXPECT_EQ(colour_at(middle, 191, 191), sheet_colour(head, vtools::UI_SHADOW))
-        << "the raised edge, bottom right";
-    EXPECT_EQ(colour_at(middle, 20, 20), sheet_colour(head, vtools::UI_FACE)) << "the wider panel";
-    for (int y = 9; y < 119; ++y)
-        for (int x = 9; x < 119; ++x)
-            ASSERT_EQ(colour_at(middle, x + 32, y + 32), colour_at(small, x, y))
-                << "the window's pixel (" << x << ", " << y << ")";
-    expect_only_used_colours(large);
-    expect_only_used_colours(middle);
-}
-
-TEST(Icon, ASizeUnder128IsRefused) {
     ScratchDir scratch;
-    const auto run = run_tool("vellumark-sprite",
-                              {"icon", (tool_test::build_root() / "DATA" / "ANGER.DAT").string(),
-                               (scratch / "x.png").string(), "--size", "100"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("at least 128"), std::string::npos) << run.output;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size));
+        const std::string out = (scratch / ("icon" + std::to_string(c.size) + ".png")).string();
+        const auto run = run_tool(
+            "vellumark-sprite", {"icon", (tool_test::build_root() / "DATA" / "ANGER.DAT").string(),
+                                 out, "--size", std::to_string(c.size)});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const vtools::IndexedPng icon = vtools::read_png(out);
+        ASSERT_EQ(icon.width, static_cast<unsigned>(c.size));
+        ASSERT_EQ(icon.height, static_cast<unsigned>(c.size));
+        const int n = c.size, w = c.window_at;
+        auto at = [&](int x, int y) { return icon.pixels[static_cast<size_t>(y * n + x)]; };
+        EXPECT_EQ(at(c.bevel - 1, n / 2), vtools::UI_LIGHT) << "the raised edge's inner line";
+        EXPECT_EQ(at(c.bevel, n / 2), vtools::UI_FACE) << "the panel just inside it";
+        EXPECT_EQ(at(n - c.bevel, n / 2), vtools::UI_SHADOW) << "the raised edge, right";
+        EXPECT_EQ(at(w - 1, w - 1), vtools::UI_SHADOW) << "the sunken edge, top left";
+        EXPECT_EQ(at(n - w, n - w), vtools::UI_LIGHT) << "the sunken edge, bottom right";
+        EXPECT_EQ(at(w, w), 0) << "the window's corner";
+        EXPECT_EQ(at(n - w - 1, w), 0) << "the window's corner";
+        EXPECT_NE(at(n / 2, n / 2), 0) << "the head in the middle";
+    }
+    // At 256 the head is doubled: each of its pixels a 2x2 block, centred
+    // in the window from (20, 20) to (235, 235).
+    const vtools::IndexedPng big = vtools::read_png((scratch / "icon256.png").string());
+    const int left = 20 + (216 - 200) / 2, top = 20 + (216 - 204) / 2;
+    for (int y = 0; y < head.height; ++y)
+        for (int x = 0; x < head.width; ++x)
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(big.pixels[static_cast<size_t>((top + 2 * y + k / 2) * 256 + left +
+                                                         2 * x + k % 2)],
+                          head.pixels[static_cast<size_t>(y * head.width + x)])
+                    << "the head's pixel (" << x << ", " << y << ")";
 }
 
 TEST(Icon, AHeadLargerThanTheWindowIsRefused) {
