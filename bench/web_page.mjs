@@ -115,7 +115,10 @@ const countSent = (request, response) => {
       sent.gzipped += gzipSync(readFileSync(file), { level: 9 }).length;
     }
     sent.bytes += socket.bytesWritten + socket.writableLength - before;
-    sent.coding = `${response.statusCode} ${response.getHeader("content-encoding") || "identity"}`;
+    // The server writes its headers whole (writeHead), so they are read back
+    // from the head it sent.
+    const coding = /\r\ncontent-encoding: *([^\r]*)/i.exec(response._header || "");
+    sent.coding = `${response.statusCode} ${coding ? coding[1] : "identity"}`;
     sizes.set(path, sent);
   });
 };
