@@ -3,11 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <iostream>
 
 #include "app/app.h"
+#include "host/headless/player.h"
 #include "host/headless/script.h"
 #include "host/shared/host.h"
 
@@ -15,30 +15,15 @@ namespace host {
 
 namespace {
 
-class HeadlessHost final : public platform::Host {
+class HeadlessHost final : public platform::Host, public ScriptPlayer::Front {
   public:
     HeadlessHost(const Options& options, std::vector<Command> commands)
-        : options_(options), commands_(std::move(commands)) {}
+        : options_(options), player_(std::move(commands), this) {}
 
     void input(platform::Machine& m, platform::InputCall call) override {
-        if (call == platform::InputCall::key_status && passes_left_ > 0) --passes_left_;
-        // A program waiting for a key makes no passes: go on with the script.
-        if (call == platform::InputCall::key_wait && m.keyboard.empty()) passes_left_ = 0;
-        bool applied = false;
-        for (;;) {
-            feed_keys(m);
-            if (waiting_for_keys(m) || passes_left_ > 0) return;
-            if (next_ == commands_.size()) {
-                // Out of commands: the program goes on to its next input call,
-                // where the run ends.
-                if (applied && !(call == platform::InputCall::key_wait && m.keyboard.empty()))
-                    return;
-                std::fprintf(stderr, "vellumark: the script ended while the program was running\n");
-                finish(m, 3);
-            }
-            apply(m, commands_[next_++]);
-            applied = true;
-        }
+        if (player_.input(m, call) == ScriptPlayer::Step::playing) return;
+        std::fprintf(stderr, "vellumark: the script ended while the program was running\n");
+        finish(m, 3);
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
@@ -47,6 +32,8 @@ class HeadlessHost final : public platform::Host {
     }
 
     void write_stdout(const char* bytes, size_t count) override { stdout_.write(bytes, count); }
+
+    [[noreturn]] void fail(platform::Machine& m, int status) override { finish(m, status); }
 
     bool open_stdout() { return stdout_.open(options_.dos_stdout); }
 
@@ -63,108 +50,44 @@ class HeadlessHost final : public platform::Host {
         std::_Exit(status);
     }
 
-    // Keys of `key` and `type` go into the BIOS buffer as it has room.
-    void feed_keys(platform::Machine& m) {
-        while (!pending_keys_.empty() && !m.keyboard.full()) {
-            m.keyboard.store(pending_keys_.front());
-            pending_keys_.pop_front();
-        }
-    }
-
-    bool waiting_for_keys(const platform::Machine& m) const {
-        // An extended key is read when DOS has handed over its second code too.
-        return !pending_keys_.empty() || m.keyboard.reads < keys_target_ || m.dos.pending_scan >= 0;
-    }
-
-    void apply(platform::Machine& m, const Command& cmd) {
-        switch (cmd.op) {
-        case Op::key:
-        case Op::type:
-            for (uint16_t k : cmd.keys) pending_keys_.push_back(k);
-            keys_target_ = m.keyboard.reads + pending_keys_.size() +
-                           static_cast<uint32_t>((m.keyboard.tail - m.keyboard.head) & 15);
-            break;
-        case Op::move:
-            move(m, cmd);
-            break;
-        case Op::press:
-            m.mouse.buttons |= cmd.button;
-            break;
-        case Op::release:
-            m.mouse.buttons &= static_cast<uint16_t>(~cmd.button);
-            break;
-        case Op::passes:
-            passes_left_ = cmd.count;
-            break;
-        case Op::capture: {
-            Frame frame;
-            render(m, TextLook{}, &frame);
-            check(m, write_png(cmd.path, frame), cmd);
-            break;
-        }
-        case Op::dump_vram:
-            check(m, dump_vram(m, cmd.path), cmd);
-            break;
-        case Op::dump_dac:
-            check(m, dump_dac(m, cmd.path), cmd);
-            break;
-        case Op::dump_text:
-            check(m, dump_text(m, cmd.path), cmd);
-            break;
-        }
-    }
-
-    // The driver's counters hold what moved since the program last read
-    // them, in 16 bits: a sum they cannot hold would wrap.
-    void move(platform::Machine& m, const Command& cmd) {
-        const long x = long{m.mouse.motion_x} + cmd.dx, y = long{m.mouse.motion_y} + cmd.dy;
-        if (x < -32768 || x > 32767 || y < -32768 || y > 32767) {
-            std::fprintf(stderr,
-                         "vellumark: script line %d: the mouse driver's counters cannot hold "
-                         "%ld %ld (the motion since the program last read them)\n",
-                         cmd.line, x, y);
-            finish(m, 4);
-        }
-        m.mouse.move(cmd.dx, cmd.dy);
-    }
-
-    void check(platform::Machine& m, bool written, const Command& cmd) {
-        if (written) return;
-        std::fprintf(stderr, "vellumark: script line %d: cannot write %s\n", cmd.line,
-                     cmd.path.c_str());
-        finish(m, 4);
-    }
-
     const Options& options_;
     DosStdout stdout_;
-    std::vector<Command> commands_;
-    size_t next_ = 0;
-    std::deque<uint16_t> pending_keys_;
-    uint64_t keys_target_ = 0;
-    long passes_left_ = 0;
+    ScriptPlayer player_;
 };
 
-bool read_script(const std::string& path, std::vector<Command>* commands) {
+} // namespace
+
+bool read_script(const std::string& path, std::vector<Command>* commands, ScriptHeader* header) {
     std::string error;
     bool ok = false;
     if (path == "-") {
-        ok = parse_script(std::cin, commands, &error);
+        ok = parse_script(std::cin, commands, &error, header);
     } else {
         std::ifstream file(path);
         if (!file)
             error = "cannot read the script " + path;
         else
-            ok = parse_script(file, commands, &error);
+            ok = parse_script(file, commands, &error, header);
     }
     if (!ok) std::fprintf(stderr, "vellumark: %s\n", error.c_str());
     return ok;
 }
 
-} // namespace
+void take_recorded_setup(const ScriptHeader& header, Options* options) {
+    if (header.has_near_heap) options->near_heap = header.near_heap;
+    if (header.has_far_heap) options->far_heap = header.far_heap;
+    if (header.has_dac_rule)
+        options->dac_rule = header.dac_unchanged ? platform::DacReadIndexRule::unchanged
+                                                 : platform::DacReadIndexRule::before_write_index;
+}
 
-int run_headless(const Options& options) {
+int run_headless(const Options& given) {
     std::vector<Command> commands;
-    if (!read_script(options.script, &commands)) return 4;
+    ScriptHeader header;
+    if (!read_script(given.script, &commands, &header)) return 4;
+    // A recording replays on the machine it was made on.
+    static Options options = given;
+    take_recorded_setup(header, &options);
     HeadlessHost host(options, std::move(commands));
     static platform::Machine machine(&host); // lives until the process ends
     if (!configure_machine(machine, options) || !host.open_stdout()) return 4;

@@ -33,6 +33,17 @@ uint16_t mouse_button(const std::string& name) {
     return 0;
 }
 
+// A key word in hexadecimal, 0x0000..0xFFFF.
+bool parse_key_word(const std::string& text, uint16_t* word) {
+    if (text.size() < 3 || text.size() > 6 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        return false;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str() + 2, &end, 16);
+    if (*end != '\0' || text[2] == '-' || text[2] == '+' || text[2] == ' ') return false;
+    *word = static_cast<uint16_t>(v);
+    return true;
+}
+
 std::string trim(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t\r");
     if (a == std::string::npos) return "";
@@ -41,9 +52,21 @@ std::string trim(const std::string& s) {
 
 } // namespace
 
-bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error) {
+bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error,
+                  ScriptHeader* header) {
     std::string raw;
+    ScriptHeader own_header;
+    if (!header) header = &own_header;
+    bool leading = true; // no command yet: the comments may be a recording's header
+    long last_at = 0;
     for (int number = 1; std::getline(in, raw); ++number) {
+        if (leading && trim(raw).rfind('#', 0) == 0) {
+            std::string why;
+            if (!read_header_line(trim(raw), number, header, &why)) {
+                *error = "script line " + std::to_string(number) + ": " + why + ": " + trim(raw);
+                return false;
+            }
+        }
         // TEXT of `type` keeps its spaces and '#'; elsewhere '#' starts a comment.
         std::string line = trim(raw);
         const bool is_type = line.rfind("type ", 0) == 0 || line == "type";
@@ -88,10 +111,23 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
             cmd.op = verb == "press" ? Op::press : Op::release;
             cmd.button = mouse_button(a);
             if (!cmd.button || !b.empty()) return fail("the button is left, right or middle");
-        } else if (verb == "passes") {
-            if (!parse_int(a, &x) || x < 0 || !b.empty()) return fail("passes takes a count");
-            cmd.op = Op::passes;
+        } else if (verb == "passes" || verb == "calls") {
+            if (!parse_int(a, &x) || x < 0 || !b.empty()) return fail(verb + " takes a count");
+            cmd.op = verb == "passes" ? Op::passes : Op::calls;
             cmd.count = x;
+        } else if (verb == "stroke") {
+            uint16_t word = named_key_word(a);
+            if (!word && a != kCtrlBreak && !parse_key_word(a, &word))
+                return fail("stroke takes a key's name or its key word (0x1C0D)");
+            if (!b.empty()) return fail("one key expected");
+            cmd.op = Op::stroke;
+            cmd.keys.push_back(word);
+        } else if (verb == "at") {
+            if (!parse_int(a, &x) || a[0] == '-' || a[0] == '+' || !b.empty())
+                return fail("at takes the milliseconds since the run started");
+            if (x < last_at) return fail("at goes back in time");
+            cmd.op = Op::at;
+            cmd.count = last_at = x;
         } else if (verb == "capture" || verb == "dump-vram" || verb == "dump-dac" ||
                    verb == "dump-text") {
             if (a.empty() || !b.empty()) return fail("one file name expected");
@@ -103,6 +139,9 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
         } else {
             return fail("unknown command");
         }
+        if (leading && header->recording && header->version.empty())
+            return fail("a recording without its version line before it");
+        leading = false;
         commands->push_back(cmd);
     }
     return true;

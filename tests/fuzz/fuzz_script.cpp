@@ -33,7 +33,12 @@ void check(const host::Command& c, int previous_line) {
         if (c.button != 1 && c.button != 2 && c.button != 4) fault(where + ": no such button");
         break;
     case host::Op::passes:
-        if (c.count < 0) fault(where + ": negative pass count");
+    case host::Op::calls:
+    case host::Op::at:
+        if (c.count < 0) fault(where + ": negative count");
+        break;
+    case host::Op::stroke:
+        if (c.keys.size() != 1) fault(where + ": stroke without one key word");
         break;
     case host::Op::capture:
     case host::Op::dump_vram:

@@ -52,6 +52,14 @@ TEST(ScriptParse, EveryCommandForm) {
         {"dump-vram v.bin", Op::dump_vram, {}, 0, 0, 0, 0, "v.bin"},
         {"dump-dac d.bin", Op::dump_dac, {}, 0, 0, 0, 0, "d.bin"},
         {"dump-text out/t.bin", Op::dump_text, {}, 0, 0, 0, 0, "out/t.bin"},
+        {"calls 0", Op::calls, {}, 0, 0, 0, 0, ""},
+        {"calls 12345", Op::calls, {}, 0, 0, 0, 12345, ""},
+        {"stroke enter", Op::stroke, {0x1C0D}, 0, 0, 0, 0, ""},
+        {"stroke ctrl+break", Op::stroke, {0x0000}, 0, 0, 0, 0, ""},
+        {"stroke 0x2C1A", Op::stroke, {0x2C1A}, 0, 0, 0, 0, ""},
+        {"stroke 0x0", Op::stroke, {0x0000}, 0, 0, 0, 0, ""},
+        {"at 0", Op::at, {}, 0, 0, 0, 0, ""},
+        {"at 86400000", Op::at, {}, 0, 0, 0, 86400000, ""},
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -174,3 +182,30 @@ TEST(ScriptKeys, CharactersGiveTheKeyWordsOfAUsKeyboard) {
 }
 
 } // namespace
+
+TEST(ScriptParse, ARecordingsHeaderGivesItsMachineAndOtherCommentsAreNone) {
+    const std::string text = "# vellumark recording\n# version 0.0.9\n# front-end page\n"
+                             "# date 2027-01-03T22:50:11Z\n# near-heap 1234\n# far-heap 99\n"
+                             "# dac-read-index unchanged\n# any other remark\nstroke enter\n"
+                             "# version 99.0.0 after the first command is a comment\n";
+    std::istringstream in(text);
+    std::vector<Command> commands;
+    std::string error;
+    host::ScriptHeader header;
+    ASSERT_TRUE(host::parse_script(in, &commands, &error, &header)) << error;
+    EXPECT_TRUE(header.recording);
+    EXPECT_EQ(header.version, "0.0.9");
+    EXPECT_TRUE(header.has_near_heap && header.has_far_heap && header.has_dac_rule);
+    EXPECT_EQ(header.near_heap, 1234u);
+    EXPECT_EQ(header.far_heap, 99u);
+    EXPECT_TRUE(header.dac_unchanged);
+    ASSERT_EQ(commands.size(), 1u);
+
+    // Without the first line, the same comments are only comments.
+    std::istringstream plain(text.substr(text.find('\n') + 1));
+    host::ScriptHeader none;
+    commands.clear();
+    ASSERT_TRUE(host::parse_script(plain, &commands, &error, &none)) << error;
+    EXPECT_FALSE(none.recording);
+    EXPECT_FALSE(none.has_near_heap);
+}

@@ -1,0 +1,65 @@
+// Plays a script: its commands take effect at the program's input calls.
+// The harness plays one as fast as the program runs; the window plays one
+// at its recorded pace, then leaves the program to the user.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "host/headless/script.h"
+#include "platform/model/machine.h"
+
+namespace host {
+
+class ScriptPlayer {
+  public:
+    // What a front end does for the player.
+    struct Front {
+        virtual ~Front() = default;
+        // A command the run cannot go on after (its message is printed):
+        // ends the run with `status`.
+        [[noreturn]] virtual void fail(platform::Machine& m, int status) = 0;
+        // `at MS`: holds the program, inside this input call, until the
+        // pace says the next command is due. The harness does not wait.
+        virtual void pace(platform::Machine&, long /*ms*/) {}
+        // Whether `capture` and the dumps write their files.
+        virtual bool writes_files() const { return true; }
+    };
+
+    ScriptPlayer(std::vector<Command> commands, Front* front)
+        : commands_(std::move(commands)), front_(front) {}
+
+    enum class Step {
+        playing, // the program goes on to its next input call
+        ended,   // out of commands while the program needs more
+    };
+    // At each input call of the program, before it is answered.
+    Step input(platform::Machine& m, platform::InputCall call);
+    // Every command applied and every key fed.
+    bool finished() const { return next_ == commands_.size() && pending_keys_.empty(); }
+
+  private:
+    void apply(platform::Machine& m, const Command& cmd);
+    void feed_keys(platform::Machine& m);
+    bool waiting_for_keys(const platform::Machine& m) const;
+    bool unread_input(const platform::Machine& m) const;
+    void move(platform::Machine& m, const Command& cmd);
+    void stroke(platform::Machine& m, const Command& cmd);
+    void check(platform::Machine& m, bool written, const Command& cmd);
+    bool counts(const platform::Machine& m, platform::InputCall call);
+
+    std::vector<Command> commands_;
+    Front* front_;
+    size_t next_ = 0;
+    std::deque<uint16_t> pending_keys_;
+    uint64_t keys_target_ = 0;
+    long passes_left_ = 0;
+    long calls_left_ = 0;
+    // For telling a key wait's repeated calls: the last call and the keys
+    // read by then.
+    bool last_was_key_wait_ = false;
+    uint32_t reads_at_last_ = 0;
+};
+
+} // namespace host
