@@ -11,7 +11,8 @@ namespace {
 
 const char kUsage[] =
     "usage: vellumark [--scale N] [--fullscreen] [--aspect 4:3|square] [--mouse capture|seamless]\n"
-    "                 [--close-on-exit]\n"
+    "                 [--close-on-exit] [--record FILE] [--play FILE]\n"
+    "                 (Ctrl+F6 starts and stops a recording, Ctrl+F5 takes a screenshot)\n"
     "       vellumark --headless --script FILE|- [--trace FILE] [--near-heap BYTES]\n"
     "                 [--far-heap BYTES]\n"
     "common: [--dos-dir FOLDER] [--dos-stdout FILE] [--exit-dump PREFIX]\n"
@@ -59,7 +60,8 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             arg_matches("--script") || arg_matches("--trace") || arg_matches("--exit-dump") ||
             arg_matches("--near-heap") || arg_matches("--far-heap") || arg_matches("--scale") ||
             arg_matches("--aspect") || arg_matches("--mouse") || arg_matches("--dac-read-index") ||
-            arg_matches("--dos-dir") || arg_matches("--dos-stdout");
+            arg_matches("--dos-dir") || arg_matches("--dos-stdout") || arg_matches("--record") ||
+            arg_matches("--play");
         if (!valued) return fail("unknown option ", a);
         if (!v) return fail("a value is missing after ", a);
         ++i;
@@ -74,6 +76,10 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
             o->dos_dir = v;
         else if (arg_matches("--dos-stdout"))
             o->dos_stdout = v;
+        else if (arg_matches("--record"))
+            o->record = v;
+        else if (arg_matches("--play"))
+            o->play = v;
         else if (arg_matches("--near-heap")) {
             if (!parse_count(v, &n) || n > 0xFFFF)
                 return fail("--near-heap takes 0..65535, not ", v);

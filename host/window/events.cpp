@@ -60,6 +60,7 @@ std::vector<uint32_t> code_points(const char* text) {
 Request own_key(SDL_Scancode sc, uint16_t mods) {
     const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0;
     if (ctrl && sc == SDL_SCANCODE_F5) return Request::screenshot;
+    if (ctrl && sc == SDL_SCANCODE_F6) return Request::record;
     if ((alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) ||
         sc == SDL_SCANCODE_F11)
         return Request::fullscreen;
@@ -130,6 +131,23 @@ Request Events::handle_after_end(platform::Machine& m, const SDL_Event& e) {
     }
     case SDL_MOUSEBUTTONDOWN:
         return Request::power_off;
+    case SDL_RENDER_TARGETS_RESET:
+        return Request::redraw;
+    case SDL_RENDER_DEVICE_RESET:
+        return Request::lost_textures;
+    default:
+        return Request::none;
+    }
+}
+
+Request Events::handle_while_playing(platform::Machine& m, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        return Request::power_off;
+    case SDL_WINDOWEVENT:
+        return window_event(m, e.window);
+    case SDL_KEYDOWN:
+        return e.key.repeat == 0 ? own_key(e.key.keysym.scancode, e.key.keysym.mod) : Request::none;
     case SDL_RENDER_TARGETS_RESET:
         return Request::redraw;
     case SDL_RENDER_DEVICE_RESET:

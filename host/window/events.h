@@ -24,6 +24,7 @@ enum class Request {
     redraw,        // the window needs drawing again
     lost_textures, // the renderer lost its textures
     geometry,      // the window changed size
+    record,        // Ctrl+F6: start or stop a recording
 };
 
 class Events {
@@ -34,6 +35,9 @@ class Events {
     // with it: a key (other than the front end's own and lone modifiers) or
     // a click closes the window; nothing reaches the model.
     Request handle_after_end(platform::Machine& m, const SDL_Event& e);
+    // While a recording plays, the user's keys and mouse wait: only the
+    // front end's own keys and the window's events count.
+    Request handle_while_playing(platform::Machine& m, const SDL_Event& e);
     // Gives the mouse back to the desktop: no capture, the host pointer shown.
     void release(platform::Machine& m);
     // Counts the program's input calls: a quick click is held until the

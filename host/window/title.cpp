@@ -21,6 +21,11 @@ void Title::set_captured(bool captured, Clock::time_point now) {
     update(now);
 }
 
+void Title::set_activity(const std::string& activity, Clock::time_point now) {
+    activity_ = activity;
+    update(now);
+}
+
 void Title::set_ended(int status, Clock::time_point now) {
     ended_ = "exit status " + std::to_string(status) + "; a key or a click closes the window";
     update(now);
@@ -28,6 +33,7 @@ void Title::set_ended(int status, Clock::time_point now) {
 
 void Title::update(Clock::time_point now) {
     std::string title = kWindowName;
+    if (!activity_.empty()) title += " (" + activity_ + ")";
     if (now < notice_until_)
         title += " - " + notice_;
     else if (!ended_.empty())

@@ -18,6 +18,9 @@ class Title {
     // Shows `text` in the title for a few seconds.
     void notify(const std::string& text, Clock::time_point now);
     void set_captured(bool captured, Clock::time_point now);
+    // What the window is doing besides running the program (recording,
+    // playing a recording), shown after its name; empty for nothing.
+    void set_activity(const std::string& activity, Clock::time_point now);
     // The program ended with `status`: the title says so from now on.
     void set_ended(int status, Clock::time_point now);
     // Sets the title the moment says: the notice ends on time.
@@ -28,6 +31,7 @@ class Title {
   private:
     SDL_Window* window_ = nullptr;
     bool captured_ = false;
+    std::string activity_;
     std::string ended_; // what the title says once the program has ended
     std::string shown_ = kWindowName;
     std::string notice_;

@@ -11,14 +11,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
 #include "app/app.h"
+#include "host/headless/player.h"
 #include "host/shared/host.h"
 #include "host/shared/screen_watch.h"
 #include "host/window/events.h"
 #include "host/window/input_times.h"
 #include "host/window/pacing.h"
 #include "host/window/presenter.h"
+#include "host/window/recording_file.h"
 #include "host/window/setup.h"
 #include "host/window/title.h"
 #include "host/window/window.h"
@@ -28,6 +33,8 @@ namespace host {
 namespace {
 
 constexpr char kScreenshotFolder[] = "screenshots";
+constexpr char kRecordingFolder[] = "recordings";
+constexpr char kRecordingActivity[] = "recording, Ctrl+F6 stops";
 // Asking SDL for new events costs a dozen system calls with X11. Right
 // after a wait found none they are not asked for again for a while, and
 // they are asked for at least this often, whatever the waits say.
@@ -41,9 +48,24 @@ enum class Ending {
     failure,   // the front end could not start
 };
 
-class WindowHost final : public platform::Host {
+class WindowHost final : public platform::Host, public ScriptPlayer::Front {
   public:
     explicit WindowHost(const Options& options) : options_(options) {}
+
+    // The run is to play these commands first, at their pace.
+    void play(std::vector<Command> commands) {
+        player_ = std::make_unique<ScriptPlayer>(std::move(commands), this);
+        title_.set_activity("playing " + options_.play, Clock::now());
+    }
+
+    // --record: from the start of the run. False, with a message, when the
+    // file cannot be written.
+    bool record_from_start() {
+        if (options_.record.empty()) return true;
+        if (start_recording(options_.record)) return true;
+        std::fprintf(stderr, "vellumark: cannot write the recording %s\n", options_.record.c_str());
+        return false;
+    }
 
     bool open() {
         if (!open_display(options_, &display_)) return false;
@@ -57,6 +79,83 @@ class WindowHost final : public platform::Host {
     }
 
     void input(platform::Machine& m, platform::InputCall call) override {
+        if (ended_) return run_input(m, call);
+        recording_.recorder().before(m);
+        if (player_)
+            play_input(m, call);
+        else
+            run_input(m, call);
+        recording_.recorder().after(m, call, ms_since(started_));
+        recording_.flush();
+    }
+
+    // `at MS`: the program waits inside this input call until the
+    // recording's pace says the next command is due. The first `at` is
+    // due at once; the recording's input before it (what came before a
+    // recording started) plays as fast as the program runs.
+    void pace(platform::Machine& m, long ms) override {
+        if (!paced_) {
+            paced_ = true;
+            pace_origin_ = Clock::now();
+            pace_first_ = ms;
+            return;
+        }
+        const Clock::time_point due = pace_origin_ + std::chrono::milliseconds(ms - pace_first_);
+        for (Clock::time_point now = Clock::now(); now < due; now = Clock::now()) {
+            present_changes(m, now, std::min(due, next_timed_change(m, now)));
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
+            wait_event(m, static_cast<int>(std::clamp<long long>(left.count(), 1, 20)));
+        }
+    }
+
+    bool writes_files() const override { return false; }
+
+    [[noreturn]] void fail(platform::Machine& m, int status) override {
+        end(&m, status, Ending::failure);
+    }
+
+  private:
+    // The program's input call while a recording plays: the recording
+    // gives the input, the user's waits until it has ended.
+    void play_input(platform::Machine& m, platform::InputCall call) {
+        pump(m);
+        const bool over = player_->input(m, call) == ScriptPlayer::Step::ended;
+        if (over || player_->finished()) {
+            player_.reset();
+            title_.set_activity(recording_.recording() ? kRecordingActivity : "", Clock::now());
+            title_.notify("played " + options_.play + "; the program is yours", Clock::now());
+        }
+        const Clock::time_point now = Clock::now();
+        present_changes(m, now, next_timed_change(m, now));
+    }
+
+    static double ms_since(Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+    bool start_recording(const std::string& path) {
+        if (!recording_.start(path, options_, ms_since(started_))) return false;
+        title_.set_activity(kRecordingActivity, Clock::now());
+        return true;
+    }
+
+    // Ctrl+F6: a recording stops, or one starts in the recordings folder.
+    void toggle_recording() {
+        const Clock::time_point now = Clock::now();
+        if (recording_.recording()) {
+            const bool written = recording_.stop();
+            title_.set_activity("", now);
+            title_.notify((written ? "recorded " : "cannot write ") + recording_.path(), now);
+            return;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(kRecordingFolder, error);
+        const std::string path = next_recording_path(kRecordingFolder);
+        title_.notify(start_recording(path) ? "recording into " + path : "cannot write " + path,
+                      now);
+    }
+
+    void run_input(platform::Machine& m, platform::InputCall call) {
         events_.program_called(call);
         bool reached_model = pump(m);
         const Clock::time_point now = Clock::now();
@@ -78,6 +177,7 @@ class WindowHost final : public platform::Host {
         }
     }
 
+  public:
     [[noreturn]] void exit(platform::Machine& m, int status) override {
         end(&m, status, Ending::program);
     }
@@ -92,6 +192,14 @@ class WindowHost final : public platform::Host {
     // with it. Then the window closes, a terminal gets a copy of the screen
     // and the process exits with `status`.
     [[noreturn]] void end(platform::Machine* m, int status, Ending how) {
+        // A recording ends with the program's last input, or where the
+        // window closed.
+        if (recording_.recording()) {
+            if (!recording_.stop())
+                std::fprintf(stderr, "vellumark: cannot write the recording %s\n",
+                             recording_.path().c_str());
+            title_.set_activity("", Clock::now());
+        }
         if (m && how == Ending::program) {
             m->exit_status = status;
             if (!options_.exit_dump.empty() && !write_exit_dump(*m, options_.exit_dump)) {
@@ -129,6 +237,7 @@ class WindowHost final : public platform::Host {
     // Passes an event on as the program's state says; true when it reached
     // the model.
     bool handle(platform::Machine& m, const SDL_Event& e) {
+        if (player_) return act(m, events_.handle_while_playing(m, e));
         if (!ended_) {
             const Request request = events_.handle(m, e);
             if (request == Request::input && e.type == SDL_MOUSEMOTION)
@@ -202,10 +311,18 @@ class WindowHost final : public platform::Host {
         case Request::power_off:
             // Closing the window switches the machine off: the run ends at once.
             end(&m, 0, Ending::power_off);
-        case Request::screenshot:
+        case Request::screenshot: {
+            const std::string path = next_screenshot_path(kScreenshotFolder);
             title_.notify(
                 save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), kScreenshotFolder),
                 Clock::now());
+            std::error_code error;
+            if (recording_.recording() && std::filesystem::exists(path, error))
+                recording_.recorder().capture(std::filesystem::path(path).filename().string());
+            break;
+        }
+        case Request::record:
+            if (!ended_) toggle_recording();
             break;
         case Request::fullscreen:
             presenter_.toggle_fullscreen();
@@ -283,11 +400,25 @@ class WindowHost final : public platform::Host {
     DosStdout stdout_;
     Clock::time_point last_pump_{};   // SDL last asked for events
     Clock::time_point quiet_since_{}; // no events came since then
+    Clock::time_point started_ = Clock::now();
+    RecordingFile recording_;
+    std::unique_ptr<ScriptPlayer> player_; // while a recording plays
+    bool paced_ = false;                   // its first `at` has come
+    Clock::time_point pace_origin_{};
+    long pace_first_ = 0;
 };
 
 } // namespace
 
-int run_window(const Options& options) {
+int run_window(const Options& given) {
+    // A recording plays on the machine it was made on.
+    static Options options = given;
+    std::vector<Command> commands;
+    if (!options.play.empty()) {
+        ScriptHeader header;
+        if (!read_script(options.play, &commands, &header)) return 4;
+        take_recorded_setup(header, &options);
+    }
     if (!start_video()) {
         std::fprintf(
             stderr,
@@ -298,8 +429,9 @@ int run_window(const Options& options) {
     static WindowHost host(options); // both live until the process ends
     if (!host.open()) host.end(nullptr, 1, Ending::failure);
     static platform::Machine machine(&host);
-    if (!configure_machine(machine, options) || !host.open_stdout())
+    if (!configure_machine(machine, options) || !host.open_stdout() || !host.record_from_start())
         host.end(&machine, 4, Ending::failure);
+    if (!options.play.empty()) host.play(std::move(commands));
     machine.vga.retrace_clock = retrace_now;
     platform::attach(machine);
     vellumark_main();

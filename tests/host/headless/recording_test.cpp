@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/program_run.h"
@@ -131,6 +132,23 @@ TEST(Recording, ItsHeaderSetsTheHeapsOfTheRunOverTheDefaults) {
                 {"--dos-dir", build_root().string()});
     EXPECT_EQ(result.status, 1) << result.stderr_text;
     EXPECT_NE(result.stderr_text.find("status 1"), std::string::npos) << result.stderr_text;
+}
+
+TEST(Recording, TheWindowRefusesADamagedRecordingBeforeItOpens) {
+    ScratchDir dir("vellumark-play-damaged");
+    std::ofstream(dir / "newer.script") << "# vellumark recording\n# version 1.0.0\nstroke esc\n";
+    std::ofstream(dir / "cut.script") << "# vellumark recording\n# version 0.1.0\ncalls\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"newer.script", "script line 2: a recording of a newer version"},
+        {"cut.script", "script line 3: calls takes a count"},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        // No display is needed: the recording is read before the window opens.
+        const auto result = run_program(build_root() / "vellumark", {"--play", file}, dir.path());
+        EXPECT_EQ(result.status, 4) << result.stderr_text;
+        EXPECT_NE(result.stderr_text.find(message), std::string::npos) << result.stderr_text;
+    }
 }
 
 } // namespace
