@@ -35,6 +35,31 @@ class HeadlessHost final : public platform::Host, public ScriptPlayer::Front {
 
     [[noreturn]] void fail(platform::Machine& m, int status) override { finish(m, status); }
 
+    void write_file(platform::Machine& m, const Command& cmd) override {
+        bool written = false;
+        switch (cmd.op) {
+        case Op::capture: {
+            Frame frame;
+            render(m, TextLook{}, &frame);
+            written = write_png(cmd.path, frame);
+            break;
+        }
+        case Op::dump_vram:
+            written = dump_vram(m, cmd.path);
+            break;
+        case Op::dump_dac:
+            written = dump_dac(m, cmd.path);
+            break;
+        default:
+            written = dump_text(m, cmd.path);
+            break;
+        }
+        if (written) return;
+        std::fprintf(stderr, "vellumark: script line %d: cannot write %s\n", cmd.line,
+                     cmd.path.c_str());
+        finish(m, 4);
+    }
+
     bool open_stdout() { return stdout_.open(options_.dos_stdout); }
 
   private:

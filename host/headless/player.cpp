@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "host/shared/host.h"
-
 namespace host {
 
 bool ScriptPlayer::counts(const platform::Machine& m, platform::InputCall call) {
@@ -91,21 +89,11 @@ void ScriptPlayer::apply(platform::Machine& m, const Command& cmd) {
     case Op::at:
         front_->pace(m, cmd.count);
         break;
-    case Op::capture: {
-        if (!front_->writes_files()) break;
-        Frame frame;
-        render(m, TextLook{}, &frame);
-        check(m, write_png(cmd.path, frame), cmd);
-        break;
-    }
+    case Op::capture:
     case Op::dump_vram:
-        if (front_->writes_files()) check(m, dump_vram(m, cmd.path), cmd);
-        break;
     case Op::dump_dac:
-        if (front_->writes_files()) check(m, dump_dac(m, cmd.path), cmd);
-        break;
     case Op::dump_text:
-        if (front_->writes_files()) check(m, dump_text(m, cmd.path), cmd);
+        front_->write_file(m, cmd);
         break;
     }
 }
@@ -129,13 +117,6 @@ void ScriptPlayer::move(platform::Machine& m, const Command& cmd) {
         front_->fail(m, 4);
     }
     m.mouse.move(cmd.dx, cmd.dy);
-}
-
-void ScriptPlayer::check(platform::Machine& m, bool written, const Command& cmd) {
-    if (written) return;
-    std::fprintf(stderr, "vellumark: script line %d: cannot write %s\n", cmd.line,
-                 cmd.path.c_str());
-    front_->fail(m, 4);
 }
 
 } // namespace host

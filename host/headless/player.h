@@ -23,8 +23,9 @@ class ScriptPlayer {
         // `at MS`: holds the program, inside this input call, until the
         // pace says the next command is due. The harness does not wait.
         virtual void pace(platform::Machine&, long /*ms*/) {}
-        // Whether `capture` and the dumps write their files.
-        virtual bool writes_files() const { return true; }
+        // `capture` and the dumps: the harness writes their files, the
+        // window and the page, which show the program, leave them.
+        virtual void write_file(platform::Machine&, const Command&) {}
     };
 
     ScriptPlayer(std::vector<Command> commands, Front* front)
@@ -46,7 +47,6 @@ class ScriptPlayer {
     bool unread_input(const platform::Machine& m) const;
     void move(platform::Machine& m, const Command& cmd);
     void stroke(platform::Machine& m, const Command& cmd);
-    void check(platform::Machine& m, bool written, const Command& cmd);
     bool counts(const platform::Machine& m, platform::InputCall call);
 
     std::vector<Command> commands_;

@@ -2,7 +2,7 @@
 #include "host/headless/script.h"
 
 #include <cstdlib>
-#include <sstream>
+#include <istream>
 
 #include "host/shared/keys.h"
 
@@ -52,14 +52,32 @@ std::string trim(const std::string& s) {
 
 } // namespace
 
-bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error,
-                  ScriptHeader* header) {
+void split_words(const std::string& line, std::string* const* words, int count) {
+    size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        const size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string::npos) {
+            words[i]->clear();
+            continue;
+        }
+        at = line.find_first_of(" \t\r", start);
+        *words[i] = line.substr(start, at == std::string::npos ? std::string::npos : at - start);
+    }
+}
+
+namespace {
+
+// The script's lines one by one from `next_line`, which gives false after
+// the last.
+template <typename NextLine>
+bool parse_lines(NextLine next_line, std::vector<Command>* commands, std::string* error,
+                 ScriptHeader* header) {
     std::string raw;
     ScriptHeader own_header;
     if (!header) header = &own_header;
     bool leading = true; // no command yet: the comments may be a recording's header
     long last_at = 0;
-    for (int number = 1; std::getline(in, raw); ++number) {
+    for (int number = 1; next_line(&raw); ++number) {
         if (leading && trim(raw).rfind('#', 0) == 0) {
             std::string why;
             if (!read_header_line(trim(raw), number, header, &why)) {
@@ -75,9 +93,9 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
             line.rfind("key #", 0) == 0 && (line.size() == 5 || line[5] == ' ' || line[5] == '\t');
         if (!is_type) line = trim(line.substr(0, line.find('#', is_key_hash ? 5 : 0)));
         if (line.empty()) continue;
-        std::istringstream words(line);
         std::string verb, a, b, extra;
-        words >> verb >> a >> b >> extra;
+        std::string* const words[] = {&verb, &a, &b, &extra};
+        split_words(line, words, 4);
         Command cmd{};
         cmd.line = number;
         auto fail = [&](const std::string& why) {
@@ -145,6 +163,28 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
         commands->push_back(cmd);
     }
     return true;
+}
+
+} // namespace
+
+bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error,
+                  ScriptHeader* header) {
+    auto next_line = [&in](std::string* raw) { return static_cast<bool>(std::getline(in, *raw)); };
+    return parse_lines(next_line, commands, error, header);
+}
+
+bool parse_script_text(const std::string& text, std::vector<Command>* commands, std::string* error,
+                       ScriptHeader* header) {
+    size_t at = 0;
+    auto next_line = [&](std::string* raw) {
+        if (at >= text.size()) return false;
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        *raw = text.substr(at, end - at);
+        at = end + 1;
+        return true;
+    };
+    return parse_lines(next_line, commands, error, header);
 }
 
 } // namespace host

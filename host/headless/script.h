@@ -49,6 +49,14 @@ struct ScriptHeader {
 bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error,
                   ScriptHeader* header = nullptr);
 
+// The same for a script held in memory (the page's, which has no streams).
+bool parse_script_text(const std::string& text, std::vector<Command>* commands, std::string* error,
+                       ScriptHeader* header = nullptr);
+
+// The first `count` words of `line`, split at blanks (empty where it has
+// fewer).
+void split_words(const std::string& line, std::string* const* words, int count);
+
 // One comment line of a script's leading comments, `number` counting from
 // 1: the first says whether the script is a recording, the rest of a
 // recording's give its header. False, with the reason, for a header line

@@ -1,7 +1,6 @@
 // A recording's header: the leading comment lines that say which program
 // made it and what the program saw of the machine.
 #include <cstdlib>
-#include <sstream>
 
 #include "host/headless/script.h"
 #include "host/shared/recording.h"
@@ -28,9 +27,9 @@ bool read_header_line(const std::string& line, int number, ScriptHeader* header,
         return true;
     }
     if (!header->recording) return true;
-    std::istringstream words(line.substr(1));
     std::string name, value, extra;
-    words >> name >> value >> extra;
+    std::string* const words[] = {&name, &value, &extra};
+    split_words(line.substr(1), words, 3);
     uint32_t n = 0;
     if (name == kHeaderVersion) {
         int order = 0;

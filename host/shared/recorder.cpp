@@ -16,7 +16,8 @@ bool version_numbers(const std::string& v, long n[3]) {
         const size_t start = at;
         while (at < v.size() && v[at] >= '0' && v[at] <= '9') ++at;
         if (at == start || at - start > 9) return false;
-        n[i] = std::stol(v.substr(start, at - start));
+        n[i] = 0;
+        for (size_t k = start; k < at; ++k) n[i] = n[i] * 10 + (v[k] - '0');
         if (i < 2) {
             if (at >= v.size() || v[at] != '.') return false;
             ++at;
@@ -140,6 +141,15 @@ void Recorder::start(const RecordingSetup& setup, double ms) {
     text_ += "at " + std::to_string(at) + "\n";
     last_at_ = at;
     recording_ = true;
+}
+
+void Recorder::stop(double ms) {
+    if (!recording_) return;
+    recording_ = false;
+    if (calls_ == last_change_) return;
+    text_ += "calls " + std::to_string(calls_ - last_change_) + "\n";
+    const long at = ms < 0 ? 0 : static_cast<long>(ms);
+    if (at > last_at_) text_ += "at " + std::to_string(at) + "\n";
 }
 
 std::string Recorder::take_text() {

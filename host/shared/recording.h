@@ -57,7 +57,10 @@ class Recorder {
     // Starts a recording with this header at `ms`: what the program got
     // so far, then everything from now on, with its pace.
     void start(const RecordingSetup& setup, double ms);
-    void stop() { recording_ = false; }
+    // Ends the recording at `ms`: its last line counts the calls the
+    // program has made since the last change, so that a replay runs to
+    // where the recording stopped.
+    void stop(double ms);
     bool recording() const { return recording_; }
     // The recording's text written since the last call (for the file).
     std::string take_text();

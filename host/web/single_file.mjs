@@ -20,6 +20,7 @@ const replacements = [
    () => `WebAssembly.compile(Uint8Array.from(atob("${wasm}"), (c) => c.charCodeAt(0)))`],
   ['<script src="vellumark.js"></script>', () => inlineScript(read("vellumark.js"))],
   ['<script src="page.js"></script>', () => inlineScript(read("page.js"))],
+  ['<script src="recording.js"></script>', () => inlineScript(read("recording.js"))],
 ];
 let html = read("index.html");
 for (const [reference, text] of replacements) {

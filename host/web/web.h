@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/shared/host.h"
@@ -54,6 +55,20 @@ void finish(int status, const std::vector<uint16_t>& text);
 // Ends the run: the program stays suspended for good.
 [[noreturn]] void halt();
 double now_ms();
+
+// ---- recordings (recording.js) ---------------------------------------------
+
+// Whether the page's record control asks for a recording now.
+bool record_wanted();
+// The recording's next lines, and its end (the page offers it for download).
+void record_text(const std::string& text);
+void record_end();
+// The current UTC date and time, as a recording's header gives it.
+std::string utc_date();
+// The recording the page opened to play, or empty for none.
+std::string recording_to_play();
+// The recording cannot be played: the page shows `message`, status 4.
+void refuse_recording(const std::string& message);
 
 // ---- the screen --------------------------------------------------------------
 

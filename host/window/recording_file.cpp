@@ -8,7 +8,7 @@
 namespace host {
 
 bool RecordingFile::start(const std::string& path, const Options& options, double ms) {
-    stop();
+    stop(ms);
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
     path_ = path;
@@ -29,10 +29,10 @@ void RecordingFile::flush() {
     if (std::fflush(file_) != 0) failed_ = true;
 }
 
-bool RecordingFile::stop() {
+bool RecordingFile::stop(double ms) {
     if (!file_) return true;
+    recorder_.stop(ms);
     flush();
-    recorder_.stop();
     const bool ok = std::fclose(file_) == 0 && !failed_;
     file_ = nullptr;
     return ok;

@@ -23,7 +23,7 @@ class RecordingFile {
     void flush();
     // Ends the recording: the rest written, the file closed. False when a
     // write failed.
-    bool stop();
+    bool stop(double ms);
 
   private:
     Recorder recorder_;

@@ -108,8 +108,6 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         }
     }
 
-    bool writes_files() const override { return false; }
-
     [[noreturn]] void fail(platform::Machine& m, int status) override {
         end(&m, status, Ending::failure);
     }
@@ -143,7 +141,7 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
     void toggle_recording() {
         const Clock::time_point now = Clock::now();
         if (recording_.recording()) {
-            const bool written = recording_.stop();
+            const bool written = recording_.stop(ms_since(started_));
             title_.set_activity("", now);
             title_.notify((written ? "recorded " : "cannot write ") + recording_.path(), now);
             return;
@@ -195,7 +193,7 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         // A recording ends with the program's last input, or where the
         // window closed.
         if (recording_.recording()) {
-            if (!recording_.stop())
+            if (!recording_.stop(ms_since(started_)))
                 std::fprintf(stderr, "vellumark: cannot write the recording %s\n",
                              recording_.path().c_str());
             title_.set_activity("", Clock::now());
