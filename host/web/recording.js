@@ -18,14 +18,14 @@
       `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
   };
 
+  let recording = false;
   function showRecording(on) {
-    web.recordWanted = on;
+    recording = on;
     recordButton.textContent = on ? "Stop and save the recording" : "Record";
     recordButton.setAttribute("aria-pressed", on ? "true" : "false");
     document.body.classList.toggle("recording", on);
   }
 
-  web.recordWanted = false;
   web.playText = "";
   web.recordText = (text) => lines.push(text);
   web.recordEnd = () => {
@@ -54,8 +54,10 @@
     e.currentTarget.blur();
     canvas.focus({ preventScroll: true });
     if (state.status !== null) return;
-    showRecording(!web.recordWanted);
-    note.textContent = web.recordWanted ? "Recording: the program's input is kept." : note.textContent;
+    // The press goes to the program's queue, between the events around it.
+    push(6);
+    showRecording(!recording);
+    if (recording) note.textContent = "Recording: the program's input is kept.";
   });
 
   openInput.addEventListener("change", async () => {

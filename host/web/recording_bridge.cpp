@@ -7,9 +7,6 @@
 #include "host/web/web.h"
 
 // clang-format off
-EM_JS(int, vellumark_record_wanted, (), {
-    return Module.web.recordWanted ? 1 : 0;
-});
 // The recording's text is ASCII: a character a byte.
 EM_JS(void, vellumark_record_text, (const char* text, int length), {
     let lines = "";
@@ -43,10 +40,6 @@ EM_JS(void, vellumark_refuse, (const char* message), {
 // clang-format on
 
 namespace web {
-
-bool record_wanted() {
-    return vellumark_record_wanted() != 0;
-}
 
 void record_text(const std::string& text) {
     vellumark_record_text(text.data(), static_cast<int>(text.size()));

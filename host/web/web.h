@@ -24,6 +24,7 @@ enum class EventType : int32_t {
     button = 3,  // a button went down or up
     motion = 4,  // a locked pointer moved by (x, y) mickeys
     release = 5, // the pointer lock ended: every button goes up
+    record = 6,  // the Record control: a recording starts or stops here
 };
 
 struct Event {
@@ -58,8 +59,6 @@ double now_ms();
 
 // ---- recordings (recording.js) ---------------------------------------------
 
-// Whether the page's record control asks for a recording now.
-bool record_wanted();
 // The recording's next lines, and its end (the page offers it for download).
 void record_text(const std::string& text);
 void record_end();
@@ -114,6 +113,14 @@ class Input {
     // At each mouse call: the motion that puts the picture's pointer under
     // the host pointer.
     void follow_host_pointer(platform::Machine& m) const;
+    // The Record control's presses taken since the last call. The events
+    // after a press wait in the queue for the next input call, so that a
+    // recording starts and stops between the events around it.
+    int take_record_presses() {
+        const int n = record_presses_;
+        record_presses_ = 0;
+        return n;
+    }
 
   private:
     bool apply(platform::Machine& m, const Event& e);
@@ -129,6 +136,7 @@ class Input {
     Event held_;
     uint64_t pressed_at_[3] = {}; // the pass of each button's press, by bit 1, 2, 4
     uint16_t late_release_ = 0;   // released before the program saw the press
+    int record_presses_ = 0;
 };
 
 } // namespace web

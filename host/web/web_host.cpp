@@ -52,7 +52,6 @@ class WebHost final : public platform::Host, public host::ScriptPlayer::Front {
     }
 
     void input(platform::Machine& m, platform::InputCall call) override {
-        follow_record_control(m);
         recorder_.before(m);
         if (player_)
             play_input(m, call);
@@ -61,6 +60,8 @@ class WebHost final : public platform::Host, public host::ScriptPlayer::Front {
         recorder_.after(m, call, now_ms() - started_);
         const std::string text = recorder_.take_text();
         if (!text.empty()) record_text(text);
+        // The Record control's presses in this call's events come after them.
+        for (int n = input_.take_record_presses(); n > 0; --n) toggle_recording();
     }
 
     // `at MS`: the program waits inside this input call until the pace says
@@ -83,16 +84,13 @@ class WebHost final : public platform::Host, public host::ScriptPlayer::Front {
     [[noreturn]] void fail(platform::Machine& m, int status) override { exit(m, status); }
 
   private:
-    // The record control asks for a recording or for its end.
-    void follow_record_control(const platform::Machine& m) {
-        const bool wanted = record_wanted() && m.exit_status < 0;
-        if (wanted == recorder_.recording()) return;
-        if (wanted) {
-            host::RecordingSetup setup{"page", utc_date()};
-            recorder_.start(setup, now_ms() - started_);
-            return;
-        }
-        end_recording();
+    // A press of the Record control starts a recording or ends it.
+    void toggle_recording() {
+        if (recorder_.recording()) return end_recording();
+        host::RecordingSetup setup{"page", utc_date()};
+        recorder_.start(setup, now_ms() - started_);
+        const std::string text = recorder_.take_text();
+        if (!text.empty()) record_text(text);
     }
 
     void end_recording() {
@@ -103,11 +101,12 @@ class WebHost final : public platform::Host, public host::ScriptPlayer::Front {
         record_end();
     }
 
-    // The user's input waits until the recording has played.
+    // The user's input waits until the recording has played; the Record
+    // control's presses count.
     void drop_events() {
         Event e;
-        while (next_event(&e)) {
-        }
+        while (next_event(&e))
+            if (e.type == EventType::record) toggle_recording();
     }
 
     void play_input(platform::Machine& m, platform::InputCall call) {

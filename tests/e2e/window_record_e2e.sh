@@ -9,7 +9,8 @@
 # give every capture equal to the window's screenshot of the same name
 # pixel for pixel, and the window's final text screen and status. A second
 # run records with --record from the start and plays the first recording
-# with --play: its own recording replays to the same end.
+# with --play: its own recording replays to the same end. Last, a recording
+# made on the page plays in the window to the harness's final screen.
 #   window_record_e2e.sh VELLUMARK PNG_REGION DATA_DIR
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
@@ -143,5 +144,19 @@ grep -qxF "# front-end window" replayed.script || fail "--record wrote no header
 (cd replay && "$vellumark" --headless --script ../replayed.script --exit-dump again-exit 2>again.err) ||
   fail "the replay of the played session ended with status $?: $(cat replay/again.err)"
 cmp -s replay/again-exit.vram window-exit.vram || fail "the played session's recording replays elsewhere"
+
+# ---- a recording made on the page, played in the window ------------------------------
+# (tests/e2e/fixtures/page-session.script: End in the menu, then recorded:
+# Home, Enter, the line tool clicked, LOAD RAW pressed and dragged off, the
+# right button held in the frame window, ESC.)
+fixture=$(dirname "$(realpath "$0")")/fixtures/page-session.script
+(cd replay && "$vellumark" --headless --script "$fixture" --exit-dump page-harness 2>page.err) ||
+  fail "the harness's replay of the page's recording ended with status $?: $(cat replay/page.err)"
+"$vellumark" --play "$fixture" --exit-dump page-window --close-on-exit >/dev/null 2>page-play.err </dev/null &
+pid=$!
+run_err=page-play.err
+expect_exit 0 "after the page's recording played in the window"
+cmp -s page-window.text replay/page-harness.text || fail "the page's recording ends on another text screen in the window"
+cmp -s page-window.vram replay/page-harness.vram || fail "the page's recording ends with other video memory in the window"
 
 echo "window recording end to end: all checks passed"
