@@ -5,6 +5,7 @@
 #include <istream>
 
 #include "host/shared/keys.h"
+#include "host/shared/recording.h"
 
 namespace host {
 
@@ -77,7 +78,18 @@ bool parse_lines(NextLine next_line, std::vector<Command>* commands, std::string
     if (!header) header = &own_header;
     bool leading = true; // no command yet: the comments may be a recording's header
     long last_at = 0;
-    for (int number = 1; next_line(&raw); ++number) {
+    int number = 1;
+    int end_line = 0; // a recording's end line
+    for (; next_line(&raw); ++number) {
+        if (header->recording && trim(raw) == kRecordingLastLine) {
+            end_line = number;
+            continue;
+        }
+        if (end_line > 0 && !trim(raw).empty()) {
+            *error = "script line " + std::to_string(number) +
+                     ": a line after the end of the recording: " + trim(raw);
+            return false;
+        }
         if (leading && trim(raw).rfind('#', 0) == 0) {
             std::string why;
             if (!read_header_line(trim(raw), number, header, &why)) {
@@ -161,6 +173,13 @@ bool parse_lines(NextLine next_line, std::vector<Command>* commands, std::string
             return fail("a recording without its version line before it");
         leading = false;
         commands->push_back(cmd);
+    }
+    // A recording that stops before its end line was cut short.
+    if (header->recording && end_line == 0) {
+        *error = "script line " + std::to_string(number - 1) +
+                 ": the recording is cut short here, before its end line (" + kRecordingLastLine +
+                 ")";
+        return false;
     }
     return true;
 }

@@ -146,10 +146,12 @@ void Recorder::start(const RecordingSetup& setup, double ms) {
 void Recorder::stop(double ms) {
     if (!recording_) return;
     recording_ = false;
-    if (calls_ == last_change_) return;
-    text_ += "calls " + std::to_string(calls_ - last_change_) + "\n";
-    const long at = ms < 0 ? 0 : static_cast<long>(ms);
-    if (at > last_at_) text_ += "at " + std::to_string(at) + "\n";
+    if (calls_ > last_change_) {
+        text_ += "calls " + std::to_string(calls_ - last_change_) + "\n";
+        const long at = ms < 0 ? 0 : static_cast<long>(ms);
+        if (at > last_at_) text_ += "at " + std::to_string(at) + "\n";
+    }
+    text_ += std::string(kRecordingLastLine) + "\n";
 }
 
 std::string Recorder::take_text() {

@@ -17,6 +17,8 @@ namespace host {
 
 // The first line of a recording, and the names of its header lines.
 constexpr char kRecordingFirstLine[] = "# vellumark recording";
+// Its last line: a recording without it was cut short.
+constexpr char kRecordingLastLine[] = "# end of the recording";
 constexpr char kHeaderVersion[] = "version";
 constexpr char kHeaderFrontEnd[] = "front-end";
 constexpr char kHeaderDate[] = "date";

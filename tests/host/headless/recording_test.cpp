@@ -108,10 +108,14 @@ TEST(Recording, DamagedRecordingsEndWithTheirLineAndStatusFour) {
         {"a key word too wide", "stroke 0x12345\n", "script line 4: stroke takes a key's name"},
         {"a stroke into a full buffer",
          "stroke a\nstroke a\nstroke a\nstroke a\nstroke a\nstroke a\nstroke a\nstroke a\n"
-         "stroke a\nstroke a\nstroke a\nstroke a\nstroke a\nstroke a\nstroke a\nstroke a\n",
+         "stroke a\nstroke a\nstroke a\nstroke a\nstroke a\nstroke a\nstroke a\nstroke a\n"
+         "# end of the recording\n",
          "script line 19: the BIOS key buffer is full"},
         {"cut short in the editor", "stroke enter\ncalls 40\nmove 3 3\n",
-         "the script ended while the program was running"},
+         "script line 6: the recording is cut short here, before its end line"},
+        {"cut short in its header", "", "script line 3: the recording is cut short here"},
+        {"a line after its end", "stroke esc\n# end of the recording\n\nmove 1 1\n",
+         "script line 7: a line after the end of the recording: move 1 1"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,8 +123,7 @@ TEST(Recording, DamagedRecordingsEndWithTheirLineAndStatusFour) {
         const std::string script =
             std::string(c.script).rfind("# vellumark", 0) == 0 ? c.script : head + c.script;
         const auto result = run.run(script, {"--dos-dir", build_root().string()});
-        const int status = std::string(c.what) == "cut short in the editor" ? 3 : 4;
-        EXPECT_EQ(result.status, status) << result.stderr_text;
+        EXPECT_EQ(result.status, 4) << result.stderr_text;
         EXPECT_NE(result.stderr_text.find(c.message), std::string::npos) << result.stderr_text;
     }
 }
@@ -128,7 +131,8 @@ TEST(Recording, DamagedRecordingsEndWithTheirLineAndStatusFour) {
 TEST(Recording, ItsHeaderSetsTheHeapsOfTheRunOverTheDefaults) {
     ProgramRun run("vellumark-recorded-heap");
     const auto result =
-        run.run("# vellumark recording\n# version 0.1.0\n# far-heap 1000\nstroke enter\n",
+        run.run("# vellumark recording\n# version 0.1.0\n# far-heap 1000\nstroke enter\n"
+                "# end of the recording\n",
                 {"--dos-dir", build_root().string()});
     EXPECT_EQ(result.status, 1) << result.stderr_text;
     EXPECT_NE(result.stderr_text.find("status 1"), std::string::npos) << result.stderr_text;

@@ -187,7 +187,8 @@ TEST(ScriptParse, ARecordingsHeaderGivesItsMachineAndOtherCommentsAreNone) {
     const std::string text = "# vellumark recording\n# version 0.0.9\n# front-end page\n"
                              "# date 2027-01-03T22:50:11Z\n# near-heap 1234\n# far-heap 99\n"
                              "# dac-read-index unchanged\n# any other remark\nstroke enter\n"
-                             "# version 99.0.0 after the first command is a comment\n";
+                             "# version 99.0.0 after the first command is a comment\n"
+                             "# end of the recording\n";
     std::istringstream in(text);
     std::vector<Command> commands;
     std::string error;

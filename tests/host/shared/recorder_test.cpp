@@ -54,7 +54,7 @@ TEST(Recorder, PlacesEachChangeByTheCallsSinceTheLastAndAKeyWaitCountsOnce) {
                        "calls 2\nat 10\nmove 3 -2\n"
                        "calls 2\npress right\n"
                        "calls 1\nat 25\nstroke enter\n"
-                       "calls 1\nat 40\nrelease right\n");
+                       "calls 1\nat 40\nrelease right\n# end of the recording\n");
 }
 
 TEST(Recorder, WritesTheCountersChangeInStepsThatFitAndKeyWordsWithoutANameInHex) {
