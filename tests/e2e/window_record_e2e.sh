@@ -52,7 +52,8 @@ sleep 0.3
 xdotool key ctrl+F6
 recording() { title | grep -q "(recording, Ctrl+F6 stops)"; }
 wait_for 30 recording || fail "the title does not say it records: $(title)"
-shots_before=$(ls screenshots | wc -l)
+# The menu with its bar moved, a text screen.
+screenshot
 
 xdotool key Up Return
 # The editor is up once a screenshot is 640x400; a wait that took one of
@@ -117,19 +118,31 @@ cp -r DATA replay/
   fail "the replay ended with status $?: $(cat replay/replay.err)"
 captures=$(grep -c '^capture ' "$recording")
 [ "$captures" -ge 6 ] || fail "only $captures captures in the recording"
-compared=0
+# The window draws text 9 dots a cell, the harness 8: a text screen is
+# compared without each cell's ninth column.
+compared=0 texts=0
 for name in $(sed -n 's/^capture //p' "$recording"); do
   [ -f "screenshots/$name" ] || fail "the recording names $name, which the window did not save"
-  graphics "screenshots/$name" || fail "screenshots/$name is not the editor's: $("$png_region" info "screenshots/$name")"
-  "$png_region" same "replay/$name" "screenshots/$name" 0 0 640 400 >/dev/null ||
-    fail "the replay's $name differs from the window's: $("$png_region" same "replay/$name" "screenshots/$name" 0 0 640 400)"
+  if graphics "screenshots/$name"; then
+    "$png_region" same "replay/$name" "screenshots/$name" 0 0 640 400 >/dev/null ||
+      fail "the replay's $name differs from the window's: $("$png_region" same "replay/$name" "screenshots/$name" 0 0 640 400)"
+  else
+    "$png_region" text "replay/$name" "screenshots/$name" >/dev/null ||
+      fail "the replay's text screen $name differs from the window's: $("$png_region" text "replay/$name" "screenshots/$name")"
+    texts=$((texts + 1))
+  fi
   compared=$((compared + 1))
 done
+[ $((compared - texts)) -ge 6 ] || fail "only $((compared - texts)) captures of the editor"
 cmp -s replay/harness-exit.text window-exit.text || fail "the final text screens differ"
 cmp -s replay/harness-exit.vram window-exit.vram || fail "the final video memories differ"
-echo "recorded in the window: $compared captures equal to the window's screenshots, the same final screen"
+echo "recorded in the window: $compared captures ($texts of them text) equal to the window's screenshots, the same final screen"
 
 # ---- --play, recorded with --record ------------------------------------------------
+# At its pace: from its first `at` to its last takes at least as long.
+ats=$(sed -n 's/^at //p' "$recording")
+span=$(( $(tail -1 <<<"$ats") - $(head -1 <<<"$ats") ))
+started=$(date +%s%3N)
 "$vellumark" --play "$recording" --record replayed.script --exit-dump played-exit --close-on-exit \
   >/dev/null 2>play.err </dev/null &
 pid=$!
@@ -138,6 +151,8 @@ wait_for 30 find_window || fail "no window for --play ($(run_state))"
 playing() { title | grep -qF "(playing $recording"; }
 wait_for 30 playing || fail "the title does not say it plays: $(title)"
 expect_exit 0 "after the played session's ESC"
+took=$(( $(date +%s%3N) - started ))
+[ "$took" -ge "$span" ] || fail "--play took $took ms, less than the recording's $span ms"
 cmp -s played-exit.text window-exit.text || fail "--play ended on another text screen"
 cmp -s played-exit.vram window-exit.vram || fail "--play ended with other video memory"
 grep -qxF "# front-end window" replayed.script || fail "--record wrote no header"
