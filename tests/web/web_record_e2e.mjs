@@ -4,16 +4,19 @@
 // ends on the very picture the canvas showed when it stopped, and opening
 // it on the page plays it back to that picture. A session recorded by
 // another front end (the harness's test driver, to the program's end)
-// plays on the page to the harness's final text screen and status.
+// plays on the page to the harness's final text screen and status, as a
+// recording made in the window does.
 //   node web_record_e2e.mjs PAGE_FOLDER VELLUMARK DATA_FOLDER OUT_FOLDER RECORD_DRIVER
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 
 import { SKIP, missing, openPage, startBrowser, startServer, watchForErrors } from "./browser.mjs";
 import { decodePng, encodePng } from "./png.mjs";
 
+const here = dirname(fileURLToPath(import.meta.url));
 const [pageFolder, vellumark, dataFolder, outFolder, recordDriver] =
   process.argv.slice(2).map((p) => resolve(p));
 if (!recordDriver) {
@@ -262,23 +265,38 @@ await check("on a phone: taps, a drag and the on-screen keys, recorded, replay a
     await replayAndPlay(page, recording, "phone session");
   }));
 
-await check("another front end's recording plays on the page to the harness's final screen and status", () =>
-  withPage({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 }, async (page) => {
-    const made = mkdtempSync(join(work, "driven-"));
-    execFileSync(recordDriver, [dataFolder.replace(/\/DATA$/, ""), "driven.script"], { cwd: made, stdio: "ignore" });
-    const recording = readFileSync(join(made, "driven.script"), "utf8");
-    const run = replay(recording);
-    if (run.status !== 0) throw new Error(`the harness's replay ended with status ${run.status}: ${run.stderr}`);
-    const file = join(made, "driven.script");
-    await page.setInputFiles("#play-file", file);
-    await waitFor(page, "the played program's end", () => window.vellumark.status !== null);
-    const { status } = await vm(page);
-    if (status !== 0) throw new Error(`the page's program ended with status ${status}`);
-    const shown = (await page.locator("#text-screen").textContent()).split("\n").slice(0, 25);
-    const expected = dumpLines(run.text());
-    for (let row = 0; row < 25; ++row)
-      if (shown[row] !== expected[row]) throw new Error(`text row ${row}: page "${shown[row]}", harness "${expected[row]}"`);
-  }));
+// Recordings of other front ends, each to the program's end: the window's
+// (fixtures/window-session.script, a session of tests/e2e/window_record_e2e.sh:
+// keys, moves, clicks, a drag, a held button, screenshots, ESC) and the
+// harness's test driver's, made now.
+function drivenRecording() {
+  const made = mkdtempSync(join(work, "driven-"));
+  execFileSync(recordDriver, [dataFolder.replace(/\/DATA$/, ""), "driven.script"], { cwd: made, stdio: "ignore" });
+  return readFileSync(join(made, "driven.script"), "utf8");
+}
+const OTHER_FRONT_ENDS = [
+  ["the window", () => readFileSync(join(here, "fixtures", "window-session.script"), "utf8")],
+  ["the harness's test driver", drivenRecording],
+];
+for (const [who, recordingOf] of OTHER_FRONT_ENDS)
+  await check(`a recording made by ${who} plays on the page to the harness's final screen and status`, () =>
+    withPage({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 }, async (page) => {
+      const recording = recordingOf();
+      const run = replay(recording);
+      if (run.status !== 0) throw new Error(`the harness's replay ended with status ${run.status}: ${run.stderr}`);
+      const file = join(work, `played-${replays}.script`);
+      writeFileSync(file, recording);
+      await page.setInputFiles("#play-file", file);
+      await waitFor(page, "the played program's end", () => window.vellumark.status !== null);
+      const { status } = await vm(page);
+      if (status !== 0) throw new Error(`the page's program ended with status ${status}`);
+      const shown = (await page.locator("#text-screen").textContent()).split("\n").slice(0, 25);
+      const expected = dumpLines(run.text());
+      for (let row = 0; row < 25; ++row)
+        if (shown[row] !== expected[row]) throw new Error(`text row ${row}: page "${shown[row]}", harness "${expected[row]}"`);
+      if (!expected.some((line) => line.includes("HASN'T been developed yet")))
+        throw new Error("the final screen lacks the farewell notice");
+    }));
 
 await check("a recording from a newer version is refused with its line and status 4", () =>
   withPage({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 }, async (page) => {
