@@ -57,11 +57,7 @@ class WebHost final : public platform::Host, public host::ScriptPlayer::Front {
             play_input(m, call);
         else
             run_input(m, call);
-        recorder_.after(m, call, now_ms() - started_);
-        const std::string text = recorder_.take_text();
-        if (!text.empty()) record_text(text);
-        // The Record control's presses in this call's events come after them.
-        for (int n = input_.take_record_presses(); n > 0; --n) toggle_recording();
+        after_input(m, call);
     }
 
     // `at MS`: the program waits inside this input call until the pace says
@@ -84,20 +80,33 @@ class WebHost final : public platform::Host, public host::ScriptPlayer::Front {
     [[noreturn]] void fail(platform::Machine& m, int status) override { exit(m, status); }
 
   private:
-    // A press of the Record control starts a recording or ends it.
-    void toggle_recording() {
-        if (recorder_.recording()) return end_recording();
-        host::RecordingSetup setup{"page", utc_date()};
-        recorder_.start(setup, now_ms() - started_);
+    // The recorder's look after the call, out of line: the functions that
+    // can be on the stack during a wait grow with what they hold (Asyncify).
+    [[gnu::noinline]] void after_input(const platform::Machine& m, platform::InputCall call) {
+        recorder_.after(m, call, now_ms() - started_);
+        give_text();
+        // The Record control's presses in this call's events come after them.
+        for (int n = input_.take_record_presses(); n > 0; --n) toggle_recording();
+    }
+
+    // The recording's lines so far to the page.
+    [[gnu::noinline]] void give_text() {
         const std::string text = recorder_.take_text();
         if (!text.empty()) record_text(text);
     }
 
-    void end_recording() {
+    // A press of the Record control starts a recording or ends it.
+    [[gnu::noinline]] void toggle_recording() {
+        if (recorder_.recording()) return end_recording();
+        host::RecordingSetup setup{"page", utc_date()};
+        recorder_.start(setup, now_ms() - started_);
+        give_text();
+    }
+
+    [[gnu::noinline]] void end_recording() {
         if (!recorder_.recording()) return;
         recorder_.stop(now_ms() - started_);
-        const std::string text = recorder_.take_text();
-        if (!text.empty()) record_text(text);
+        give_text();
         record_end();
     }
 
