@@ -115,6 +115,8 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
         }
     }
     if (o->headless && o->script.empty()) return fail("--headless needs --script", "");
+    if (o->headless && !(o->record.empty() && o->play.empty()))
+        return fail("--record and --play are the window's; the harness replays with --script", "");
     return true;
 }
 

@@ -27,6 +27,7 @@
   }
 
   web.playText = "";
+  web.played = () => {};
   web.recordText = (text) => lines.push(text);
   web.recordEnd = () => {
     const blob = new Blob(lines, { type: "text/plain" });
@@ -68,6 +69,7 @@
     showRecording(false);
     lines = [];
     note.textContent = `Playing ${file.name}; then the program is yours.`;
+    web.played = () => { note.textContent = `Played ${file.name}; the program is yours.`; };
     canvas.focus({ preventScroll: true });
     start();
   });

@@ -20,6 +20,9 @@ EM_JS(void, vellumark_utc_date, (char* out), {
     for (let i = 0; i < text.length; ++i) HEAPU8[out + i] = text.charCodeAt(i);
     HEAPU8[out + text.length] = 0;
 });
+EM_JS(void, vellumark_played, (), {
+    Module.web.played();
+});
 EM_JS(void, vellumark_record_end, (), {
     Module.web.recordEnd();
 });
@@ -49,6 +52,10 @@ std::string utc_date() {
     char text[32] = {};
     vellumark_utc_date(text);
     return text;
+}
+
+void played() {
+    vellumark_played();
 }
 
 void record_end() {

@@ -64,6 +64,8 @@ void record_text(const std::string& text);
 void record_end();
 // The current UTC date and time, as a recording's header gives it.
 std::string utc_date();
+// The recording opened has played: the program is the user's.
+void played();
 // The recording the page opened to play, or empty for none.
 std::string recording_to_play();
 // The recording cannot be played: the page shows `message`, status 4.

@@ -121,7 +121,10 @@ class WebHost final : public platform::Host, public host::ScriptPlayer::Front {
     void play_input(platform::Machine& m, platform::InputCall call) {
         drop_events();
         const bool over = player_->input(m, call) == host::ScriptPlayer::Step::ended;
-        if (over || player_->finished()) player_.reset();
+        if (over || player_->finished()) {
+            player_.reset();
+            played();
+        }
         const double now = now_ms();
         screen_.present_changes(m, now);
         if (now - last_yield_ >= kPlayYieldMs) {

@@ -169,6 +169,8 @@ async function replayAndPlay(page, recording, label) {
   await page.setInputFiles("#play-file", file);
   await waitFor(page, "the played program's start", () => window.vellumark.ready);
   await expectPicture(page, shown, `${label}, played on the page`);
+  await waitFor(page, "the word that it has played",
+                () => document.getElementById("recording-note").textContent.startsWith("Played "));
 }
 
 const { server, url } = await startServer(pageFolder);

@@ -104,9 +104,10 @@ TEST(Options, HelpListsEveryOptionOnStandardOutput) {
     EXPECT_FALSE(host::parse_options(2, argv, &options, &status));
     const std::string usage = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
-    for (const char* option : {"--scale", "--fullscreen", "--aspect", "--mouse", "--close-on-exit",
-                               "--headless", "--script", "--trace", "--near-heap", "--far-heap",
-                               "--dos-dir", "--dos-stdout", "--exit-dump", "--dac-read-index"})
+    for (const char* option :
+         {"--scale", "--fullscreen", "--aspect", "--mouse", "--close-on-exit", "--headless",
+          "--script", "--trace", "--near-heap", "--far-heap", "--dos-dir", "--dos-stdout",
+          "--exit-dump", "--dac-read-index", "--record", "--play", "Ctrl+F6"})
         EXPECT_NE(usage.find(option), std::string::npos) << option << " in\n" << usage;
 }
 
@@ -116,6 +117,9 @@ TEST(Options, IncompleteCommandLinesAreHarnessErrors) {
         {"--headless", "--script"},
         {"--headless", "--script", "s", "--near-heap"},
         {"--headless", "--script", "s", "--bogus"},
+        {"--headless", "--script", "s", "--play", "r.script"},
+        {"--headless", "--script", "s", "--record", "r.script"},
+        {"--play"},
     };
     for (const auto& line : lines) {
         SCOPED_TRACE(line.back());
