@@ -1,6 +1,7 @@
 // The page's figures: Chromium's CPU while the page rests in the menu and
-// in the editor, against an empty page; the gzipped size of what the page
-// loads; and the time from navigation to the program's first input wait,
+// in the editor, against an empty page; the bytes a first load of the page
+// takes over the wire from the page's server; and the time from navigation
+// to the program's first input wait,
 // as it is and with Chromium's CPU throttled 4x (a mid-range phone).
 //   node bench/web_page.mjs [PAGE_FOLDER] [SECONDS] [RUNS]
 // Needs the page built (scripts/setup web-build) and tests/web's packages.
@@ -8,7 +9,6 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { gzipSync } from "node:zlib";
 
 import { missing, openPage, startBrowser, startServer } from "../tests/web/browser.mjs";
 
@@ -98,19 +98,25 @@ const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length 
 // Transfer size and the first input wait, over a few loads.
 const browser = await startBrowser();
 const page = await browser.newPage();
+// Each file's body and header bytes as they came over the wire (the body
+// in the coding the server chose), from one load of their own: reading the
+// sizes back through the browser's debugging protocol would slow the loads
+// that are timed.
 const sizes = new Map();
-const bodies = [];
+const pending = [];
 const sizeOf = (r) => {
   if (!r.url().startsWith(url)) return;
-  bodies.push(r.body().then((body) => sizes.set(new URL(r.url()).pathname, gzipSync(body, { level: 9 }).length),
-                            () => {})); // a response without a body
+  pending.push(Promise.all([r.sizes(), r.response()]).then(async ([sized, response]) =>
+    sizes.set(new URL(r.url()).pathname, {
+      body: sized.responseBodySize,
+      headers: sized.responseHeadersSize,
+      coding: (await response?.headerValue("content-encoding")) || "identity",
+    })));
 };
-// The sizes from one load of their own: reading the bodies back through
-// the browser's debugging protocol would slow the loads that are timed.
-page.on("response", sizeOf);
+page.on("requestfinished", sizeOf);
 await openPage(page, url);
-await Promise.all(bodies);
-page.off("response", sizeOf);
+await Promise.all(pending);
+page.off("requestfinished", sizeOf);
 // What any page costs before its first script runs, from a page that has
 // nothing but that script.
 const blank = mkdtempSync(join(tmpdir(), "vellumark-blank-"));
@@ -147,12 +153,16 @@ for (const [name, list] of Object.entries(figures))
               (name === "empty" ? "" : ` (${signed(median(list) - median(figures.empty))} above empty)`) +
               `; runs ${list.map(fmt).join(", ")}`);
 console.log("  target: at most +0.50 above the empty page");
-let total = 0;
-for (const [path, bytes] of [...sizes].sort()) {
-  console.log(`  ${path.padEnd(18)} ${bytes} bytes gzipped`);
-  total += bytes;
+console.log("transfer of a first load, over the wire:");
+let bodies = 0, headers = 0;
+for (const [path, sized] of [...sizes].sort()) {
+  console.log(`  ${path.padEnd(18)} ${String(sized.body).padStart(7)} bytes ${sized.coding}, headers ${sized.headers}`);
+  bodies += sized.body;
+  headers += sized.headers;
 }
-console.log(`transfer, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KB); target at most 64 KB`);
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+console.log(`  total ${bodies + headers} bytes (${kb(bodies + headers)}): bodies ${bodies} (${kb(bodies)}), ` +
+            `headers ${headers}; target at most 64 KB`);
 const spread = (list) => {
   const sorted = [...list].sort((a, b) => a - b);
   return `first ${fmt(list[0])} ms, median ${fmt(sorted[5])} ms, min ${fmt(sorted[0])}, max ${fmt(sorted[9])}`;

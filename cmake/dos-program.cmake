@@ -25,15 +25,29 @@ foreach(file IN LISTS dos_data_files)
 endforeach()
 add_custom_target(dos_data ALL DEPENDS ${dos_data_outputs})
 
-# The release: VELLUMRK.COM, DATA\ and README.TXT in vellumark-dos.zip.
-set(dos_readme ${PROJECT_SOURCE_DIR}/platform/dos/README.TXT.in)
-add_custom_command(
-  OUTPUT ${PROJECT_BINARY_DIR}/README.TXT
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${dos_readme} -DOUTPUT=${PROJECT_BINARY_DIR}/README.TXT
-          -P ${PROJECT_SOURCE_DIR}/cmake/dos-release.cmake
-  DEPENDS ${dos_readme} ${PROJECT_SOURCE_DIR}/cmake/dos-release.cmake
-  VERBATIM)
-set(dos_zip_members VELLUMRK.COM README.TXT)
+# The release: VELLUMRK.COM, DATA\, README.TXT (with the version) and the
+# licence and notices as LICENSE.TXT and NOTICES.TXT, all text with CR LF,
+# in vellumark-dos.zip.
+set(dos_texts
+    README.TXT:${PROJECT_SOURCE_DIR}/platform/dos/README.TXT.in:ON
+    LICENSE.TXT:${PROJECT_SOURCE_DIR}/LICENSE:OFF
+    NOTICES.TXT:${PROJECT_SOURCE_DIR}/NOTICES:OFF)
+set(dos_text_outputs "")
+foreach(entry IN LISTS dos_texts)
+  string(REPLACE ":" ";" entry "${entry}")
+  list(GET entry 0 name)
+  list(GET entry 1 source)
+  list(GET entry 2 configure)
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${source} -DOUTPUT=${PROJECT_BINARY_DIR}/${name}
+            -DCONFIGURE=${configure} -DVELLUMARK_VERSION=${VELLUMARK_VERSION}
+            -P ${PROJECT_SOURCE_DIR}/cmake/dos-release.cmake
+    DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/dos-release.cmake
+    VERBATIM)
+  list(APPEND dos_text_outputs ${PROJECT_BINARY_DIR}/${name})
+endforeach()
+set(dos_zip_members VELLUMRK.COM README.TXT LICENSE.TXT NOTICES.TXT)
 foreach(file IN LISTS dos_data_files)
   list(APPEND dos_zip_members DATA/${file})
 endforeach()
@@ -42,7 +56,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -f vellumark-dos.zip
   COMMAND ${CMAKE_COMMAND} -E tar cf vellumark-dos.zip --format=zip ${dos_zip_members}
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-  DEPENDS vellumrk ${PROJECT_BINARY_DIR}/README.TXT ${dos_data_outputs}
+  DEPENDS vellumrk ${dos_text_outputs} ${dos_data_outputs}
   COMMENT "Packing the DOS release vellumark-dos.zip"
   VERBATIM)
 add_custom_target(dos_release ALL DEPENDS ${PROJECT_BINARY_DIR}/vellumark-dos.zip)

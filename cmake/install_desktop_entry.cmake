@@ -9,6 +9,6 @@ if(VELLUMARK_PROGRAM MATCHES "[\"`$\\\\%]")
   message(FATAL_ERROR "The desktop entry cannot name ${VELLUMARK_PROGRAM}: "
                       "the prefix holds one of \" ` $ \\ %")
 endif()
-configure_file("${VELLUMARK_DESKTOP_TEMPLATE}" "${VELLUMARK_DESKTOP_WORK}/vellumark.desktop" @ONLY)
+configure_file("${VELLUMARK_DESKTOP_TEMPLATE}" "${VELLUMARK_DESKTOP_WORK}/${VELLUMARK_APP_ID}.desktop" @ONLY)
 file(INSTALL DESTINATION "${prefix}/share/applications" TYPE FILE
-     FILES "${VELLUMARK_DESKTOP_WORK}/vellumark.desktop")
+     FILES "${VELLUMARK_DESKTOP_WORK}/${VELLUMARK_APP_ID}.desktop")

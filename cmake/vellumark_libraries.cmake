@@ -4,6 +4,7 @@
 # VELLUMARK_ROOT is the repository's top folder.
 
 include(${CMAKE_CURRENT_LIST_DIR}/vellumark_portable.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/version.cmake)
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()

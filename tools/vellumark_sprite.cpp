@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "  vellumark-sprite to-png FILE.DAT OUT.png [--kind head|images] [--scale N]\n"
     "  vellumark-sprite from-png IN.png OUT.DAT [--kind head|images] [--height N]\n"
     "  vellumark-sprite font-sample FONT.FNT OUT.png [--scale N] TEXT...\n"
-    "  vellumark-sprite icon ANGER.DAT OUT.png\n";
+    "  vellumark-sprite icon ANGER.DAT OUT.png [--size N]\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -34,6 +34,7 @@ struct Options {
     std::optional<SpriteKind> kind;
     int scale = 1;
     std::optional<int> height;
+    int size = kIconSize;
 };
 
 int positive(const std::string& name, const std::string& value) {
@@ -52,7 +53,8 @@ Options parse_options(int argc, char** argv) {
     Options options;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takes_value = arg == "--kind" || arg == "--scale" || arg == "--height";
+        const bool takes_value =
+            arg == "--kind" || arg == "--scale" || arg == "--height" || arg == "--size";
         if (!takes_value) {
             options.operands.push_back(arg);
             continue;
@@ -64,6 +66,8 @@ Options parse_options(int argc, char** argv) {
             options.kind = value == "head" ? SpriteKind::Head : SpriteKind::Images;
         } else if (arg == "--scale") {
             options.scale = positive(arg, value);
+        } else if (arg == "--size") {
+            options.size = positive(arg, value);
         } else {
             options.height = positive(arg, value);
         }
@@ -143,7 +147,7 @@ void font_sample_command(const Options& o) {
 
 void icon_command(const Options& o) {
     if (o.operands.size() != 2) throw UsageError("icon takes ANGER.DAT OUT.png");
-    write_png(o.operands[1], draw_icon(decode_head(read_file(o.operands[0]))));
+    write_png(o.operands[1], draw_icon(decode_head(read_file(o.operands[0])), o.size));
 }
 
 } // namespace

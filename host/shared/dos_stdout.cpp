@@ -97,11 +97,15 @@ void report_failure(const platform::Machine& m, const DosStdout& out, int status
     const std::string message = program_message(m, out);
     std::fprintf(stderr, "vellumark: the program ended with status %d%s%s\n", status,
                  message.empty() ? "" : ": ", message.c_str());
+    std::fprintf(stderr, "vellumark: DOS's current directory was the host folder %s\n",
+                 dos_host_folder(m).c_str());
+}
+
+std::string dos_host_folder(const platform::Machine& m) {
     std::error_code error;
     std::filesystem::path folder = std::filesystem::absolute(m.dos.current_directory, error);
     if (folder.filename() == ".") folder = folder.parent_path();
-    std::fprintf(stderr, "vellumark: DOS's current directory was the host folder %s\n",
-                 folder.c_str());
+    return folder.string();
 }
 
 } // namespace host

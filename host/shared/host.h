@@ -43,6 +43,9 @@ struct Options {
     // The window plays this recording at its pace, then leaves the program
     // to the user.
     std::string play;
+    // The folder the window's screenshots go to; empty: Vellumark in the
+    // desktop's pictures folder.
+    std::string screenshot_dir;
 };
 
 // Sets the machine up as the options say: heaps, DAC behaviour, DOS's
@@ -91,6 +94,8 @@ std::string program_message(const platform::Machine& m, const DosStdout& out);
 // After the program ended with a failure (status 1 or 2): its message and
 // status, and the host folder DOS was in, on standard error.
 void report_failure(const platform::Machine& m, const DosStdout& out, int status);
+// The host folder DOS's current directory is, as an absolute path.
+std::string dos_host_folder(const platform::Machine& m);
 
 // ---- rendering -------------------------------------------------------------
 

@@ -1,22 +1,16 @@
-// The command line: options of the machine model and of the front ends.
+// The command line: options of the machine model and of the front ends,
+// one row each; the parser, --help and the manual page read the same rows.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "host/shared/help.h"
 #include "host/shared/host.h"
 
 namespace host {
 
 namespace {
-
-const char kUsage[] =
-    "usage: vellumark [--scale N] [--fullscreen] [--aspect 4:3|square] [--mouse capture|seamless]\n"
-    "                 [--close-on-exit] [--record FILE] [--play FILE]\n"
-    "                 (Ctrl+F6 starts and stops a recording, Ctrl+F5 takes a screenshot)\n"
-    "       vellumark --headless --script FILE|- [--trace FILE] [--near-heap BYTES]\n"
-    "                 [--far-heap BYTES]\n"
-    "common: [--dos-dir FOLDER] [--dos-stdout FILE] [--exit-dump PREFIX]\n"
-    "        [--dac-read-index before|unchanged]\n";
 
 bool parse_count(const char* text, uint32_t* value) {
     char* end = nullptr;
@@ -26,92 +20,197 @@ bool parse_count(const char* text, uint32_t* value) {
     return true;
 }
 
+// A count in [low, high] into *to.
+template <typename T> bool take_count(const char* text, uint32_t low, uint32_t high, T* to) {
+    uint32_t n = 0;
+    if (!parse_count(text, &n) || n < low || n > high) return false;
+    *to = static_cast<T>(n);
+    return true;
+}
+
+// One of two words into *to.
+template <typename T>
+bool take_word(const char* text, const char* first, T first_value, const char* second,
+               T second_value, T* to) {
+    if (std::strcmp(text, first) == 0)
+        *to = first_value;
+    else if (std::strcmp(text, second) == 0)
+        *to = second_value;
+    else
+        return false;
+    return true;
+}
+
+bool is_root_folder(const char* text) {
+    const std::filesystem::path p = std::filesystem::path(text).lexically_normal();
+    return p == "/" || p == "//";
+}
+
+using DacRule = platform::DacReadIndexRule;
+
+// Each row's value goes to one field; keep them in the order --help lists
+// them: the window's, the harness's, then both.
+const OptionRow kRows[] = {
+    {"--scale", "N", FrontEnd::window,
+     "The window's size as a multiple of the picture; a scale that does not fit the desktop's "
+     "usable area is lowered to the largest that does.",
+     "the largest scale that fits",
+     [](const char* v, Options* o) { return take_count(v, 1, 16, &o->scale); }, "1..16", nullptr},
+    {"--fullscreen", nullptr, FrontEnd::window, "Starts in fullscreen.", "a window",
+     [](const char*, Options* o) { return o->fullscreen = true; }, nullptr, nullptr},
+    {"--aspect", "4:3|square", FrontEnd::window,
+     "Shows the picture at 4:3, as a monitor showed these modes, or with square pixels.", "4:3",
+     [](const char* v, Options* o) {
+         return take_word(v, "4:3", Aspect::four_by_three, "square", Aspect::square, &o->aspect);
+     },
+     "4:3 or square", nullptr},
+    {"--mouse", "capture|seamless", FrontEnd::window,
+     "capture: a click captures the mouse and Ctrl+F10 releases it; seamless: no capture, the "
+     "picture's pointer sits under the host pointer.",
+     "capture",
+     [](const char* v, Options* o) {
+         return take_word(v, "capture", MouseMode::capture, "seamless", MouseMode::seamless,
+                          &o->mouse);
+     },
+     "capture or seamless", nullptr},
+    {"--screenshot-dir", "FOLDER", FrontEnd::window,
+     "The folder Ctrl+F5 saves screenshots in (made when missing); not /.",
+     "Vellumark in the pictures folder (XDG_PICTURES_DIR of ~/.config/user-dirs.dirs, else "
+     "~/Pictures, else the home folder)",
+     [](const char* v, Options* o) {
+         if (!*v || is_root_folder(v)) return false;
+         o->screenshot_dir = v;
+         return true;
+     },
+     "a folder other than /", nullptr},
+    {"--record", "FILE", FrontEnd::window,
+     "Records the session from the start into FILE, a harness script, until Ctrl+F6 or the "
+     "program's end.",
+     "no recording until Ctrl+F6",
+     [](const char* v, Options* o) {
+         o->record = v;
+         return *v != '\0';
+     },
+     "a file name", nullptr},
+    {"--play", "FILE", FrontEnd::window,
+     "Plays the recording FILE at its recorded pace, then leaves the program to the user.",
+     "the user's input from the start",
+     [](const char* v, Options* o) {
+         o->play = v;
+         return *v != '\0';
+     },
+     "a file name", nullptr},
+    {"--close-on-exit", nullptr, FrontEnd::window,
+     "Closes the window as soon as the program ends, for scripts.",
+     "the final screen stays until a key, a click or closing the window",
+     [](const char*, Options* o) { return o->close_on_exit = true; }, nullptr, nullptr},
+    {"--headless", nullptr, FrontEnd::headless,
+     "Runs without a display, as the script given with --script says.", "the window",
+     [](const char*, Options* o) { return o->headless = true; }, nullptr, nullptr},
+    {"--script", "FILE|-", FrontEnd::headless,
+     "The script of keystrokes, mouse motion and captures; - reads standard input.",
+     "none: --headless needs one",
+     [](const char* v, Options* o) {
+         o->script = v;
+         return true;
+     },
+     nullptr, nullptr},
+    {"--trace", "FILE", FrontEnd::headless,
+     "Writes one line per service call of the program (BIOS, DOS, mouse driver) to FILE.",
+     "no trace",
+     [](const char* v, Options* o) {
+         o->trace = v;
+         return true;
+     },
+     nullptr, nullptr},
+    {"--near-heap", "BYTES", FrontEnd::headless,
+     "The free size of the data-segment heap at the program's start (0..65535).", "50000",
+     [](const char* v, Options* o) { return take_count(v, 0, 0xFFFF, &o->near_heap); }, "0..65535",
+     nullptr},
+    {"--far-heap", "BYTES", FrontEnd::headless,
+     "The free size of the general heap at the program's start (0..1048576).", "480000",
+     [](const char* v, Options* o) { return take_count(v, 0, 1048576, &o->far_heap); },
+     "0..1048576", nullptr},
+    {"--dac-read-index", "before|unchanged", FrontEnd::both,
+     "unchanged: the DAC of an older S3 card, whose read index stays where it was when an entry "
+     "is selected for writing.",
+     "before",
+     [](const char* v, Options* o) {
+         return take_word(v, "before", DacRule::before_write_index, "unchanged", DacRule::unchanged,
+                          &o->dac_rule);
+     },
+     "before or unchanged", nullptr},
+    {"--dos-dir", "FOLDER", FrontEnd::both,
+     "The host folder that DOS starts in as its current directory, where the program opens "
+     "DATA\\.",
+     "the working directory; for the window, when that holds no DATA folder, the program's own "
+     "folder or the installed data beside it",
+     [](const char* v, Options* o) {
+         o->dos_dir = v;
+         return true;
+     },
+     nullptr, nullptr},
+    {"--dos-stdout", "FILE", FrontEnd::both,
+     "Sends DOS's standard output to FILE, as VELLUMRK > FILE does under DOS, with CR LF line "
+     "ends.",
+     "the PC's screen",
+     [](const char* v, Options* o) {
+         o->dos_stdout = v;
+         return true;
+     },
+     nullptr, nullptr},
+    {"--exit-dump", "PREFIX", FrontEnd::both,
+     "When the program ends, writes PREFIX.png, .vram, .dac and .text: the screen, the four "
+     "planes, the DAC and text page 0.",
+     "no dump",
+     [](const char* v, Options* o) {
+         o->exit_dump = v;
+         return true;
+     },
+     nullptr, nullptr},
+    {"--help", nullptr, FrontEnd::none, "Prints this help and ends with status 0.", "-", nullptr,
+     nullptr, write_help},
+    {"--version", nullptr, FrontEnd::none,
+     "Prints the program's name and version and ends with status 0.", "-", nullptr, nullptr,
+     write_version},
+};
+
+const OptionRow* find_row(const char* arg) {
+    if (std::strcmp(arg, "-h") == 0) arg = "--help";
+    for (const OptionRow& row : kRows)
+        if (std::strcmp(arg, row.name) == 0) return &row;
+    return nullptr;
+}
+
 } // namespace
+
+std::span<const OptionRow> option_rows() {
+    return kRows;
+}
 
 bool parse_options(int argc, char** argv, Options* o, int* status) {
     auto fail = [&](const char* what, const char* arg) {
-        std::fprintf(stderr, "vellumark: %s%s\n%s", what, arg, kUsage);
+        std::fprintf(stderr, "vellumark: %s%s\n", what, arg);
+        write_usage(stderr);
         *status = 4;
         return false;
     };
     for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        // Whether the argument is the option `name` (with a value or without).
-        auto arg_matches = [&](const char* name) { return std::strcmp(a, name) == 0; };
-        if (arg_matches("--headless")) {
-            o->headless = true;
-            continue;
-        }
-        if (arg_matches("--fullscreen")) {
-            o->fullscreen = true;
-            continue;
-        }
-        if (arg_matches("--close-on-exit")) {
-            o->close_on_exit = true;
-            continue;
-        }
-        if (arg_matches("--help") || arg_matches("-h")) {
-            std::fputs(kUsage, stdout);
+        const OptionRow* row = find_row(argv[i]);
+        if (!row) return fail("unknown option ", argv[i]);
+        if (row->print) {
+            row->print(stdout);
             *status = 0;
             return false;
         }
-        const bool valued =
-            arg_matches("--script") || arg_matches("--trace") || arg_matches("--exit-dump") ||
-            arg_matches("--near-heap") || arg_matches("--far-heap") || arg_matches("--scale") ||
-            arg_matches("--aspect") || arg_matches("--mouse") || arg_matches("--dac-read-index") ||
-            arg_matches("--dos-dir") || arg_matches("--dos-stdout") || arg_matches("--record") ||
-            arg_matches("--play");
-        if (!valued) return fail("unknown option ", a);
-        if (!v) return fail("a value is missing after ", a);
-        ++i;
-        uint32_t n = 0;
-        if (arg_matches("--script"))
-            o->script = v;
-        else if (arg_matches("--trace"))
-            o->trace = v;
-        else if (arg_matches("--exit-dump"))
-            o->exit_dump = v;
-        else if (arg_matches("--dos-dir"))
-            o->dos_dir = v;
-        else if (arg_matches("--dos-stdout"))
-            o->dos_stdout = v;
-        else if (arg_matches("--record"))
-            o->record = v;
-        else if (arg_matches("--play"))
-            o->play = v;
-        else if (arg_matches("--near-heap")) {
-            if (!parse_count(v, &n) || n > 0xFFFF)
-                return fail("--near-heap takes 0..65535, not ", v);
-            o->near_heap = n;
-        } else if (arg_matches("--far-heap")) {
-            if (!parse_count(v, &n) || n > 1048576)
-                return fail("--far-heap takes 0..1048576, not ", v);
-            o->far_heap = n;
-        } else if (arg_matches("--scale")) {
-            if (!parse_count(v, &n) || n < 1 || n > 16) return fail("--scale takes 1..16, not ", v);
-            o->scale = static_cast<int>(n);
-        } else if (arg_matches("--aspect")) {
-            if (std::strcmp(v, "4:3") == 0)
-                o->aspect = Aspect::four_by_three;
-            else if (std::strcmp(v, "square") == 0)
-                o->aspect = Aspect::square;
-            else
-                return fail("--aspect takes 4:3 or square, not ", v);
-        } else if (arg_matches("--mouse")) {
-            if (std::strcmp(v, "capture") == 0)
-                o->mouse = MouseMode::capture;
-            else if (std::strcmp(v, "seamless") == 0)
-                o->mouse = MouseMode::seamless;
-            else
-                return fail("--mouse takes capture or seamless, not ", v);
-        } else if (arg_matches("--dac-read-index")) {
-            if (std::strcmp(v, "before") == 0)
-                o->dac_rule = platform::DacReadIndexRule::before_write_index;
-            else if (std::strcmp(v, "unchanged") == 0)
-                o->dac_rule = platform::DacReadIndexRule::unchanged;
-            else
-                return fail("--dac-read-index takes before or unchanged, not ", v);
+        const char* value = nullptr;
+        if (row->value) {
+            if (i + 1 >= argc) return fail("a value is missing after ", argv[i]);
+            value = argv[++i];
+        }
+        if (!row->take(value, o)) {
+            const std::string what = std::string(row->name) + " takes " + row->takes + ", not ";
+            return fail(what.c_str(), value);
         }
     }
     if (o->headless && o->script.empty()) return fail("--headless needs --script", "");

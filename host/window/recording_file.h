@@ -1,6 +1,6 @@
 // The window's recording: the recorder that watches every input call, and
 // the file it writes into while a recording runs (--record FILE from the
-// start, or Ctrl+F6 into recordings/vellumark-NNNN.script).
+// start, or Ctrl+F6 into vellumark-NNNN.script beside the screenshots).
 #pragma once
 
 #include <cstdio>

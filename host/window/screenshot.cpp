@@ -1,7 +1,12 @@
 // Where screenshots go and the pixel shape they record.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <system_error>
 
@@ -25,7 +30,57 @@ int screenshot_number(const std::string& name) {
     return std::stoi(digits);
 }
 
+// XDG_PICTURES_DIR as user-dirs.dirs sets it ("$HOME/Pictures" or an
+// absolute path, in double quotes), with $HOME replaced; empty when unset.
+std::string pictures_entry(const std::filesystem::path& file, const std::string& home) {
+    std::ifstream in(file);
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    std::string found;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key, 0) != 0) continue;
+        const size_t end = line.find('"', key.size());
+        if (end == std::string::npos) continue;
+        std::string value = line.substr(key.size(), end - key.size());
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        else if (value.empty() || value[0] != '/')
+            continue;  // xdg-user-dir takes only these two forms
+        found = value; // the last one counts, as when the shell reads the file
+    }
+    return found;
+}
+
+bool is_root(const std::filesystem::path& folder) {
+    return folder.lexically_normal().relative_path().empty();
+}
+
 } // namespace
+
+std::string default_screenshot_folder(const std::string& home, const std::string& config_home) {
+    namespace fs = std::filesystem;
+    if (home.empty() || home[0] != '/' || is_root(home)) return "";
+    const fs::path config = !config_home.empty() && config_home[0] == '/'
+                                ? fs::path(config_home)
+                                : fs::path(home) / ".config";
+    fs::path pictures = pictures_entry(config / "user-dirs.dirs", home);
+    std::error_code error;
+    if (pictures.empty() || is_root(pictures))
+        pictures = fs::is_directory(fs::path(home) / "Pictures", error)
+                       ? fs::path(home) / "Pictures"
+                       : fs::path(home);
+    return (pictures / "Vellumark").lexically_normal().string();
+}
+
+std::string default_screenshot_folder() {
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        home = h;
+    } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) {
+        home = user->pw_dir;
+    }
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    return default_screenshot_folder(home, config ? config : "");
+}
 
 void screenshot_aspect(Size frame, Aspect aspect, int* aspect_x, int* aspect_y) {
     *aspect_x = *aspect_y = 1;
@@ -79,6 +134,9 @@ Frame stretched_lines(const Frame& frame, int height) {
 
 std::string save_screenshot(const platform::Machine& m, const TextLook& look, Aspect aspect,
                             const std::string& folder) {
+    if (folder.empty()) return "no folder for screenshots: choose one with --screenshot-dir FOLDER";
+    const std::string cannot =
+        "cannot write screenshots into " + folder + ": choose another with --screenshot-dir FOLDER";
     Frame shot;
     render(m, look, &shot);
     std::error_code error;
@@ -86,7 +144,7 @@ std::string save_screenshot(const platform::Machine& m, const TextLook& look, As
     const std::string path = next_screenshot_path(folder);
     int ax = 1, ay = 1;
     screenshot_aspect({shot.width, shot.height}, aspect, &ax, &ay);
-    if (!write_png(path, shot, ax, ay)) return "cannot write " + path;
+    if (!write_png(path, shot, ax, ay)) return cannot;
     const Size shape = display_shape({shot.width, shot.height}, aspect);
     if (shape.h == shot.height) return "saved " + path;
     const std::string copy = path.substr(0, path.size() - 4) + "-4x3.png";

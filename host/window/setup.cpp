@@ -4,7 +4,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "host/shared/version.h"
 
 namespace host {
 
@@ -18,6 +21,11 @@ bool start_video() {
         return false;
     }
 #endif
+    // The window's class (X11) and app id (Wayland) name the desktop entry,
+    // so that the desktop shows the window with the entry's name and icon.
+    // SDL reads them from the environment (where a user's own stay).
+    setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* wanted = SDL_getenv("SDL_VIDEODRIVER");

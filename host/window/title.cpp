@@ -26,8 +26,10 @@ void Title::set_activity(const std::string& activity, Clock::time_point now) {
     update(now);
 }
 
-void Title::set_ended(int status, Clock::time_point now) {
-    ended_ = "exit status " + std::to_string(status) + "; a key or a click closes the window";
+void Title::set_ended(int status, const std::string& dos_folder, Clock::time_point now) {
+    ended_ = "exit status " + std::to_string(status);
+    if (!dos_folder.empty()) ended_ += "; DOS was in " + dos_folder;
+    ended_ += "; a key or a click closes the window";
     update(now);
 }
 

@@ -21,8 +21,10 @@ class Title {
     // What the window is doing besides running the program (recording,
     // playing a recording), shown after its name; empty for nothing.
     void set_activity(const std::string& activity, Clock::time_point now);
-    // The program ended with `status`: the title says so from now on.
-    void set_ended(int status, Clock::time_point now);
+    // The program ended with `status`: the title says so from now on, and
+    // after a start-up error (`dos_folder` not empty) which host folder DOS
+    // was in, which a launcher that drops standard error would lose.
+    void set_ended(int status, const std::string& dos_folder, Clock::time_point now);
     // Sets the title the moment says: the notice ends on time.
     void update(Clock::time_point now);
     // When the title changes next by itself: the notice's end, or never.

@@ -32,14 +32,20 @@ namespace host {
 
 namespace {
 
-constexpr char kScreenshotFolder[] = "screenshots";
-constexpr char kRecordingFolder[] = "recordings";
 constexpr char kRecordingActivity[] = "recording, Ctrl+F6 stops";
 // Asking SDL for new events costs a dozen system calls with X11. Right
 // after a wait found none they are not asked for again for a while, and
 // they are asked for at least this often, whatever the waits say.
 constexpr std::chrono::microseconds kQuietFor(250);
 constexpr std::chrono::milliseconds kPumpEvery(4);
+
+// The folder Ctrl+F5 saves into, as the options say.
+std::string screenshot_folder(const Options& options) {
+    if (options.screenshot_dir.empty()) return default_screenshot_folder();
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(options.screenshot_dir, error);
+    return error ? options.screenshot_dir : folder.lexically_normal().string();
+}
 
 // How a run ends.
 enum class Ending {
@@ -50,7 +56,8 @@ enum class Ending {
 
 class WindowHost final : public platform::Host, public ScriptPlayer::Front {
   public:
-    explicit WindowHost(const Options& options) : options_(options) {}
+    explicit WindowHost(const Options& options)
+        : options_(options), screenshot_folder_(screenshot_folder(options)) {}
 
     // The run is to play these commands first, at their pace.
     void play(std::vector<Command> commands) {
@@ -137,7 +144,7 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         return true;
     }
 
-    // Ctrl+F6: a recording stops, or one starts in the recordings folder.
+    // Ctrl+F6: a recording stops, or one starts beside the screenshots.
     void toggle_recording() {
         const Clock::time_point now = Clock::now();
         if (recording_.recording()) {
@@ -147,8 +154,8 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
             return;
         }
         std::error_code error;
-        std::filesystem::create_directories(kRecordingFolder, error);
-        const std::string path = next_recording_path(kRecordingFolder);
+        std::filesystem::create_directories(screenshot_folder_, error);
+        const std::string path = next_recording_path(screenshot_folder_);
         title_.notify(start_recording(path) ? "recording into " + path : "cannot write " + path,
                       now);
     }
@@ -226,7 +233,8 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
     void linger(platform::Machine& m, int status) {
         ended_ = true;
         events_.release(m);
-        title_.set_ended(status, Clock::now());
+        const bool failed = status == 1 || status == 2;
+        title_.set_ended(status, failed ? dos_host_folder(m) : std::string(), Clock::now());
         redraw_ = true;
         m.keyboard.head = m.keyboard.tail; // keys the program left unread went with it
         while (!closing_) input(m, platform::InputCall::key_wait);
@@ -310,9 +318,9 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
             // Closing the window switches the machine off: the run ends at once.
             end(&m, 0, Ending::power_off);
         case Request::screenshot: {
-            const std::string path = next_screenshot_path(kScreenshotFolder);
+            const std::string path = next_screenshot_path(screenshot_folder_);
             title_.notify(
-                save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), kScreenshotFolder),
+                save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), screenshot_folder_),
                 Clock::now());
             std::error_code error;
             if (recording_.recording() && std::filesystem::exists(path, error))
@@ -385,6 +393,7 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
     }
 
     const Options& options_;
+    const std::string screenshot_folder_;
     Display display_;
     Presenter presenter_;
     Events events_;

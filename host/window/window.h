@@ -127,6 +127,16 @@ std::string next_screenshot_path(const std::string& folder);
 // colours exactly.
 Frame stretched_lines(const Frame& frame, int height);
 
+// Where screenshots go when --screenshot-dir names no folder: Vellumark in
+// the desktop's pictures folder, as xdg-user-dir finds it (XDG_PICTURES_DIR
+// in user-dirs.dirs of `config_home`, or of HOME/.config when that is
+// empty), else HOME/Pictures when it exists, else the home folder. Empty
+// when there is no home folder but / to put it in.
+std::string default_screenshot_folder(const std::string& home, const std::string& config_home);
+// The same from the environment (HOME, else the user's entry in the
+// password file; XDG_CONFIG_HOME).
+std::string default_screenshot_folder();
+
 // Renders the display with `look` and saves it as the next screenshot in
 // `folder`, made if missing: the exact frame with its pixel aspect, and in
 // the 4:3 setting, for a frame of another shape, beside it the picture at

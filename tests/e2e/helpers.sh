@@ -29,11 +29,17 @@ require_tools() {
 
 # A scratch folder in $work, and at the exit, whatever happens, the program
 # ($pid), the window manager ($wm) and the display ($xvfb) that the script
-# started are stopped and the folder is removed.
+# started are stopped and the folder is removed. A home folder of its own
+# in it, with a pictures folder, where the window saves its screenshots
+# ($shots).
 make_work() {
   work=$(mktemp -d)
   pid= wm= xvfb=
   trap stop_started EXIT
+  export HOME=$work/user
+  unset XDG_CONFIG_HOME
+  mkdir -p "$HOME/Pictures"
+  shots=$HOME/Pictures/Vellumark
 }
 stop_started() {
   local p
@@ -60,8 +66,8 @@ start_display() {
 shopt -s nullglob
 shot=
 screenshot() {
-  local files=(screenshots/vellumark-????.png)
-  shot=screenshots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
+  local files=("$shots"/vellumark-????.png)
+  shot=$shots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
   xdotool key ctrl+F5
   saved() { xdotool getwindowname "$window" 2>/dev/null | grep -qF "saved $shot"; }
   wait_for 30 saved || fail "no notice of $shot in the title: $(xdotool getwindowname "$window")"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The install as a desktop sees it: `cmake --install` into a fresh prefix
 # (with a blank in its path) gives the program, its data files, a desktop
-# entry that passes desktop-file-validate (when installed) and a 128x128
-# icon. On a private Xvfb display, from a folder without DATA as a launcher
+# entry that passes desktop-file-validate (when installed), its metainfo,
+# its icons at every size, the manual page and the licences. On a private Xvfb display, from a folder without DATA as a launcher
 # starts it, the installed program run from a terminal shows the menu; run
 # through the entry's Exec line with standard output to /dev/null it shows
 # the same menu, pixel for pixel, finds its data files (the editor comes up
@@ -22,20 +22,30 @@ make_work
 prefix="$work/installed prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install failed: $(tail -5 "$work/install.log")"
-entry=$prefix/share/applications/vellumark.desktop
+app=io.github.vellumark.Vellumark
+entry=$prefix/share/applications/$app.desktop
 for file in bin/vellumark share/vellumark/DATA/FONT37.FNT share/vellumark/DATA/ANGER.DAT \
   share/vellumark/DATA/MOUSE.DAT share/vellumark/DATA/BUTTON3S.DAT \
-  share/vellumark/DATA/BUTTON3M.DAT share/applications/vellumark.desktop \
-  share/icons/hicolor/128x128/apps/vellumark.png; do
+  share/vellumark/DATA/BUTTON3M.DAT share/applications/$app.desktop \
+  share/metainfo/$app.metainfo.xml share/man/man1/vellumark.1.gz \
+  share/doc/vellumark/LICENSE share/doc/vellumark/NOTICES; do
   [ -f "$prefix/$file" ] || fail "the install has no $file: $(cat "$work/install.log")"
 done
 [ -x "$prefix/bin/vellumark" ] || fail "the installed program cannot be run"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"
 fi
-icon_info=$("$png_region" info "$prefix/share/icons/hicolor/128x128/apps/vellumark.png")
-[ "$icon_info" = "128 128 0 0" ] || fail "the icon is '$icon_info', not 128x128"
-grep -qxF "Icon=vellumark" "$entry" || fail "the entry names no icon vellumark: $(cat "$entry")"
+# The icons: each size as its folder says, named as the entry names its icon.
+for size in 16 32 48 64 128 256; do
+  icon_info=$("$png_region" info "$prefix/share/icons/hicolor/${size}x${size}/apps/$app.png") ||
+    fail "no ${size}x${size} icon"
+  [ "$icon_info" = "$size $size 0 0" ] || fail "the ${size}x${size} icon is '$icon_info'"
+done
+grep -qxF "Icon=$app" "$entry" || fail "the entry names no icon $app: $(cat "$entry")"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" ||
+    fail "appstreamcli refuses the metainfo"
+fi
 grep -qxF "Terminal=false" "$entry" || fail "the entry asks for a terminal: $(cat "$entry")"
 
 # The Exec line as a launcher reads it: a quoted path, no arguments.

@@ -171,7 +171,6 @@ xdotool key Return
 wait_for 30 editor_shown || fail "no editor from a folder without DATA (last screenshot: $shot)"
 xdotool key Escape
 expect_exit 0 "from a folder without DATA"
-rm -rf screenshots
 cd ..
 
 # --dos-dir names a folder without DATA: the font is missing. The message
@@ -183,6 +182,9 @@ run_err=missing.txt
 focus_window "with --dos-dir"
 xdotool key Return
 wait_for 15 ended 1 || fail "no exit status 1 in the title: $(xdotool getwindowname "$window" 2>&1)"
+# The title names the folder too, for a launcher that drops standard error.
+xdotool getwindowname "$window" | grep -qF "exit status 1; DOS was in $work/empty; " ||
+  fail "the title does not name DOS's folder: $(xdotool getwindowname "$window")"
 expected_err="vellumark: the program ended with status 1: ERROR: Couldn't open DATA\FONT37.FNT
 vellumark: DOS's current directory was the host folder $work/empty"
 [ "$(cat missing.txt)" = "$expected_err" ] ||

@@ -60,7 +60,6 @@ xdotool key Up Return
 # the menu would compare text, which the window draws 9 dots wide.
 graphics() { [ "$("$png_region" info "$1")" = "640 400 6 5" ]; }
 wait_editor() {
-  local files=(screenshots/vellumark-????.png)
   sleep 0.3
   screenshot
   graphics "$shot"
@@ -99,8 +98,8 @@ xdotool key Escape
 expect_exit 0 "after ESC in the recorded session"
 stop_busy
 
-recording=recordings/vellumark-0001.script
-[ -f "$recording" ] || fail "no recording in recordings/: $(ls -R)"
+recording=$shots/vellumark-0001.script
+[ -f "$recording" ] || fail "no recording beside the screenshots: $(ls "$shots")"
 head -1 "$recording" | grep -qxF "# vellumark recording" || fail "the recording has no header: $(head -3 "$recording")"
 grep -qxF "# front-end window" "$recording" || fail "the header does not name the window"
 grep -q "^# the input before the recording started" "$recording" ||
@@ -114,7 +113,7 @@ grep -q "^press right" "$recording" || fail "the held right button is not in the
 # ---- the harness's replay ---------------------------------------------------------
 mkdir replay
 cp -r DATA replay/
-(cd replay && "$vellumark" --headless --script "../$recording" --exit-dump harness-exit 2>replay.err) ||
+(cd replay && "$vellumark" --headless --script "$recording" --exit-dump harness-exit 2>replay.err) ||
   fail "the replay ended with status $?: $(cat replay/replay.err)"
 captures=$(grep -c '^capture ' "$recording")
 [ "$captures" -ge 6 ] || fail "only $captures captures in the recording"
@@ -122,13 +121,13 @@ captures=$(grep -c '^capture ' "$recording")
 # compared without each cell's ninth column.
 compared=0 texts=0
 for name in $(sed -n 's/^capture //p' "$recording"); do
-  [ -f "screenshots/$name" ] || fail "the recording names $name, which the window did not save"
-  if graphics "screenshots/$name"; then
-    "$png_region" same "replay/$name" "screenshots/$name" 0 0 640 400 >/dev/null ||
-      fail "the replay's $name differs from the window's: $("$png_region" same "replay/$name" "screenshots/$name" 0 0 640 400)"
+  [ -f "$shots/$name" ] || fail "the recording names $name, which the window did not save"
+  if graphics "$shots/$name"; then
+    "$png_region" same "replay/$name" "$shots/$name" 0 0 640 400 >/dev/null ||
+      fail "the replay's $name differs from the window's: $("$png_region" same "replay/$name" "$shots/$name" 0 0 640 400)"
   else
-    "$png_region" text "replay/$name" "screenshots/$name" >/dev/null ||
-      fail "the replay's text screen $name differs from the window's: $("$png_region" text "replay/$name" "screenshots/$name")"
+    "$png_region" text "replay/$name" "$shots/$name" >/dev/null ||
+      fail "the replay's text screen $name differs from the window's: $("$png_region" text "replay/$name" "$shots/$name")"
     texts=$((texts + 1))
   fi
   compared=$((compared + 1))

@@ -39,4 +39,4 @@ run_state() {
 find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | head -1) && [ -n "$window" ]; }
 # Whether the title says the program has ended with status $1 and the
 # window waits for a key or a click.
-ended() { xdotool getwindowname "$window" 2>/dev/null | grep -qxF "Vellumark - exit status $1; a key or a click closes the window"; }
+ended() { xdotool getwindowname "$window" 2>/dev/null | grep -qxE "Vellumark - exit status $1(; DOS was in .*)?; a key or a click closes the window"; }

@@ -31,3 +31,29 @@ export function rawRequest(port, bytes, { hangUp = false, timeoutMs = 30000 } = 
 // A GET of `path` with the headers that end a request.
 export const get = (path, method = "GET") =>
   Buffer.from(`${method} ${path} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`, "latin1");
+
+// A client that sends `bytes` one at a time, `intervalMs` apart, and then
+// nothing, until the server answers and closes or `timeoutMs` have passed:
+// the status of the answer (null for none) and when it came.
+export function slowRequest(port, bytes, { intervalMs = 250, timeoutMs = 20000 } = {}) {
+  return new Promise((done) => {
+    const socket = connect(port, "127.0.0.1");
+    const start = Date.now();
+    const chunks = [];
+    let sent = 0, drip = null;
+    const timer = setTimeout(() => socket.destroy(), timeoutMs);
+    socket.on("connect", () => {
+      drip = setInterval(() => {
+        if (sent < bytes.length && socket.writable) socket.write(bytes.subarray(sent, ++sent));
+      }, intervalMs);
+    });
+    socket.on("data", (chunk) => chunks.push(chunk));
+    socket.on("error", () => {});
+    socket.on("close", () => {
+      clearTimeout(timer);
+      clearInterval(drip);
+      const status = /^HTTP\/1\.[01] (\d{3})/.exec(Buffer.concat(chunks).toString("latin1"));
+      done({ status: status ? Number(status[1]) : null, ms: Date.now() - start });
+    });
+  });
+}

@@ -1,6 +1,7 @@
-// The command line of the headless harness.
+// The command line of both front ends, --help and --version.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -95,20 +96,113 @@ TEST(Options, DosStdoutAndCloseOnExitAreTakenByBothFrontEnds) {
     EXPECT_EQ(missing.status, 4);
 }
 
-TEST(Options, HelpListsEveryOptionOnStandardOutput) {
-    char arg0[] = "vellumark", help[] = "--help";
-    char* argv[] = {arg0, help, nullptr};
+// What --help or --version prints on standard output, and its status.
+struct Printed {
+    bool ok;
+    int status;
+    std::string out;
+};
+
+Printed print(const char* option) {
+    char arg0[] = "vellumark";
+    std::string arg = option;
+    char* argv[] = {arg0, arg.data(), nullptr};
     host::Options options;
-    int status = -1;
+    Printed p{true, -1, {}};
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(host::parse_options(2, argv, &options, &status));
-    const std::string usage = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0);
-    for (const char* option :
-         {"--scale", "--fullscreen", "--aspect", "--mouse", "--close-on-exit", "--headless",
-          "--script", "--trace", "--near-heap", "--far-heap", "--dos-dir", "--dos-stdout",
-          "--exit-dump", "--dac-read-index", "--record", "--play", "Ctrl+F6"})
-        EXPECT_NE(usage.find(option), std::string::npos) << option << " in\n" << usage;
+    p.ok = host::parse_options(2, argv, &options, &p.status);
+    p.out = testing::internal::GetCapturedStdout();
+    return p;
+}
+
+TEST(Options, HelpGivesEveryOptionItsSentenceAndDefaultThenKeysAndStatuses) {
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const Printed p = print(option);
+        EXPECT_FALSE(p.ok) << "the program does not start";
+        EXPECT_EQ(p.status, 0);
+        // Each option with its value and its default (the parser's), in
+        // the text with its wrapped lines joined.
+        const std::string flat = std::regex_replace(p.out, std::regex("\n +"), " ");
+        for (const char* text : {"--scale N",
+                                 "--fullscreen",
+                                 "--aspect 4:3|square",
+                                 "--mouse capture|seamless",
+                                 "--screenshot-dir FOLDER",
+                                 "--close-on-exit",
+                                 "--record FILE",
+                                 "--play FILE",
+                                 "--headless",
+                                 "--script FILE|-",
+                                 "--trace FILE",
+                                 "--near-heap BYTES",
+                                 "--far-heap BYTES",
+                                 "--dac-read-index before|unchanged",
+                                 "--dos-dir FOLDER",
+                                 "--dos-stdout FILE",
+                                 "--exit-dump PREFIX",
+                                 "--help, -h",
+                                 "--version",
+                                 "Default: 50000.",
+                                 "Default: 480000.",
+                                 "Default: 4:3.",
+                                 "Default: capture.",
+                                 "Default: before.",
+                                 "Default: Vellumark in the pictures folder",
+                                 "Ctrl+F10, or switching to another window releases the mouse",
+                                 "README.md, section \"The headless harness\"",
+                                 "man vellumark"})
+            EXPECT_NE(flat.find(text), std::string::npos) << text << " in\n" << p.out;
+        // The keys and the statuses in tables of their own.
+        for (const char* text : {"\nKeys in the window:\n", "\n  Ctrl+F5 ", "\n  Ctrl+F6 ",
+                                 "\n  F12 ", "\nExit statuses:\n  0 ", "\n  4 "})
+            EXPECT_NE(p.out.find(text), std::string::npos) << text << " in\n" << p.out;
+        // Every line fits a terminal of 80 columns.
+        size_t start = 0;
+        for (size_t end; (end = p.out.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LE(end - start, 79u) << p.out.substr(start, end - start);
+    }
+}
+
+TEST(Options, DefaultsAreTheOnesTheHelpNames) {
+    const host::Options o;
+    EXPECT_EQ(o.near_heap, 50000u);
+    EXPECT_EQ(o.far_heap, 480000u);
+    EXPECT_EQ(o.aspect, host::Aspect::four_by_three);
+    EXPECT_EQ(o.mouse, host::MouseMode::capture);
+    EXPECT_EQ(o.dac_rule, platform::DacReadIndexRule::before_write_index);
+    EXPECT_EQ(o.screenshot_dir, "");
+}
+
+TEST(Options, VersionNamesTheProgramItsVersionAndCommit) {
+    const Printed p = print("--version");
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.status, 0);
+    // Built from a checkout here: the commit, with a mark when files differ from it.
+    EXPECT_TRUE(std::regex_match(
+        p.out, std::regex("vellumark 0\\.1\\.0 \\(commit [0-9a-f]{7}(-modified)?\\)\n")))
+        << p.out;
+}
+
+TEST(Options, ScreenshotFolderIsAnyButTheRoot) {
+    struct Case {
+        const char* folder;
+        bool ok;
+    };
+    for (const Case& c : {Case{"shots", true}, Case{"/tmp/shots/", true}, Case{"/", false},
+                          Case{"//", false}, Case{"/./", false}, Case{"", false}}) {
+        SCOPED_TRACE(std::string("'") + c.folder + "'");
+        const Parsed p = parse({"--screenshot-dir", c.folder});
+        EXPECT_EQ(p.ok, c.ok) << p.message;
+        if (c.ok) {
+            EXPECT_EQ(p.options.screenshot_dir, c.folder);
+        } else {
+            EXPECT_EQ(p.status, 4);
+            EXPECT_NE(p.message.find("--screenshot-dir takes a folder other than /"),
+                      std::string::npos)
+                << p.message;
+        }
+    }
 }
 
 TEST(Options, IncompleteCommandLinesAreHarnessErrors) {

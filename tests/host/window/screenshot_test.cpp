@@ -43,6 +43,57 @@ TEST_F(ScreenshotFolder, AMissingFolderStartsAtOne) {
               "vellumark-0001.png");
 }
 
+// The default folder, as xdg-user-dir finds the pictures folder, in a
+// home made for each case.
+TEST_F(ScreenshotFolder, GoToVellumarkInThePicturesFolderOfTheDesktop) {
+    const std::string home = (folder / "home").string();
+    const std::string config = home + "/.config";
+    fs::create_directories(config);
+    // Without user-dirs.dirs or ~/Pictures: the home folder.
+    EXPECT_EQ(host::default_screenshot_folder(home, ""), home + "/Vellumark");
+    fs::create_directories(home + "/Pictures");
+    EXPECT_EQ(host::default_screenshot_folder(home, ""), home + "/Pictures/Vellumark");
+    // user-dirs.dirs: $HOME/..., an absolute path; other forms are ignored.
+    struct Case {
+        const char* lines;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"# a comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         home + "/Bilder/Vellumark"},
+        {"XDG_PICTURES_DIR=\"/srv/pictures\"\n", "/srv/pictures/Vellumark"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", home + "/Vellumark"},
+        {"XDG_PICTURES_DIR=\"relative\"\n", home + "/Pictures/Vellumark"},
+        {"XDG_PICTURES_DIR=\"/\"\n", home + "/Pictures/Vellumark"},
+        {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", home + "/Pictures/Vellumark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::ofstream(config + "/user-dirs.dirs") << c.lines;
+        EXPECT_EQ(host::default_screenshot_folder(home, ""), c.expected);
+    }
+    // XDG_CONFIG_HOME names where user-dirs.dirs is.
+    const std::string other = (folder / "config").string();
+    fs::create_directories(other);
+    std::ofstream(other + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+    EXPECT_EQ(host::default_screenshot_folder(home, other), home + "/Fotos/Vellumark");
+    // Never the root folder, nor a folder relative to wherever it started.
+    for (const char* no_home : {"", "/", "//", "relative/home"})
+        EXPECT_EQ(host::default_screenshot_folder(no_home, ""), "") << no_home;
+}
+
+TEST_F(ScreenshotFolder, OneThatCannotBeWrittenIsNamedWithTheWayToAnother) {
+    platform::Machine machine;
+    const host::TextLook look{9, true, false};
+    touch("file");
+    const std::string below_file = (folder / "file/shots").string();
+    EXPECT_EQ(host::save_screenshot(machine, look, host::Aspect::square, below_file),
+              "cannot write screenshots into " + below_file +
+                  ": choose another with --screenshot-dir FOLDER");
+    EXPECT_EQ(host::save_screenshot(machine, look, host::Aspect::square, ""),
+              "no folder for screenshots: choose one with --screenshot-dir FOLDER");
+}
+
 struct AspectCase {
     host::Size frame;
     host::Aspect aspect;
