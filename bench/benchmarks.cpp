@@ -415,7 +415,81 @@ void start_up_bench(benchmark::State& state) {
     }
 }
 
+// ---- the suite ----------------------------------------------------------------------
+
+// Every benchmark, each named here alone; the figures and comparisons below
+// take them by these constants.
+constexpr Benchmark kPresentMemcpy{"present/memcpy_1024000", "memcpy of 1,024,000 bytes",
+                                   present_memcpy};
+constexpr Benchmark kPresent{"present", "present: the editor screen by the path this CPU takes",
+                             present};
+constexpr Benchmark kPresentRandom{"present/random",
+                                   "present: random planes and palette by the path this CPU takes",
+                                   present_random_taken};
+constexpr Benchmark kPresentAvx2Editor{
+    "present/avx2_editor", "present: the editor screen, AVX2 path", present_avx2_editor};
+constexpr Benchmark kPresentAvx2Random{
+    "present/avx2_random", "present: random planes and palette, AVX2 path", present_avx2_random};
+constexpr Benchmark kPresentVbmiEditor{
+    "present/vbmi_editor", "present: the editor screen, VBMI path", present_vbmi_editor};
+constexpr Benchmark kPresentAfterPointerMove{"present/after_pointer_move",
+                                             "present after a one-pixel pointer move (marked rows)",
+                                             present_after_pointer_move, Timing::manual};
+constexpr Benchmark kPresentNothingChanged{"present/nothing_changed",
+                                           "present when nothing changed", present_nothing_changed};
+constexpr Benchmark kPresentPlainLookup{
+    "present/plain_lookup", "present's plain lookup (the path without AVX2)", present_plain_lookup};
+constexpr Benchmark kClearScreenMemset{"clear_screen/memset_256000", "memset of 256,000 bytes",
+                                       clear_screen_memset};
+constexpr Benchmark kClearScreen{"clear_screen", "clear_screen: 16,000 dword stores, all planes",
+                                 clear_screen_bench};
+constexpr Benchmark kFillBarPlainLoop{"fill_bar_200x100/plain_loop_20000",
+                                      "plain loop, 20,000 byte stores", fill_bar_plain_loop};
+constexpr Benchmark kFillBarMemset{"fill_bar_200x100/memset_20000", "memset of 20,000 bytes",
+                                   fill_bar_memset};
+constexpr Benchmark kFillBar{"fill_bar_200x100", "fill_bar of 200x100", fill_bar_bench};
+constexpr Benchmark kPutImagePlainLoop{"put_image_100x100/plain_loop_10000",
+                                       "plain loop, 10,000 byte copies", put_image_plain_loop};
+constexpr Benchmark kPutImageMemcpy{"put_image_100x100/memcpy_10000", "memcpy of 10,000 bytes",
+                                    put_image_memcpy};
+constexpr Benchmark kPutImage{"put_image_100x100", "put_image of 100x100", put_image_bench};
+constexpr Benchmark kEmptyModelPoll{"editor_pass/empty_model_poll", "one empty model poll",
+                                    empty_model_poll};
+constexpr Benchmark kEditorPassResting{"editor_pass/resting", "editor_pass, pointer resting",
+                                       editor_pass_resting};
+constexpr Benchmark kEditorPassMoving{"editor_pass/moving", "editor_pass, pointer moving one pixel",
+                                      editor_pass_moving};
+constexpr Benchmark kStartUp{"start_up", "start-up, Enter to the first editor pass", start_up_bench,
+                             Timing::manual_ms};
+
 } // namespace
+
+// In the order they run: each figure right after its baseline, so that
+// both see the machine in the same state.
+const Benchmark* const benchmarks[] = {
+    &kPresentMemcpy,
+    &kPresent,
+    &kPresentRandom,
+    &kPresentAvx2Editor,
+    &kPresentAvx2Random,
+    &kPresentVbmiEditor,
+    &kPresentAfterPointerMove,
+    &kPresentNothingChanged,
+    &kPresentPlainLookup,
+    &kClearScreenMemset,
+    &kClearScreen,
+    &kFillBarPlainLoop,
+    &kFillBarMemset,
+    &kFillBar,
+    &kPutImagePlainLoop,
+    &kPutImageMemcpy,
+    &kPutImage,
+    &kEmptyModelPoll,
+    &kEditorPassResting,
+    &kEditorPassMoving,
+    &kStartUp,
+};
+const size_t benchmark_count = sizeof benchmarks / sizeof benchmarks[0];
 
 // The store paths' ratios before the row marks, on the machine of the
 // figures in README.md (commit 4271689, the medians of one bench/run): the marks
@@ -428,69 +502,65 @@ const char* path_taken() {
 }
 
 const Figure figures[] = {
-    {"present", "present: the editor screen by the path this CPU takes", "present/memcpy_1024000",
-     "memcpy of 1,024,000 bytes", Target::ratio, 1.5},
-    {"present/random", "present: random planes and palette by the path this CPU takes",
-     "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 2.0},
-    {"present/avx2_editor", "present: the editor screen, AVX2 path", "present/memcpy_1024000",
-     "memcpy of 1,024,000 bytes", Target::ratio, 1.5, "avx2"},
-    {"present/avx2_random", "present: random planes and palette, AVX2 path",
-     "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 2.0, "avx2"},
-    {"present/after_pointer_move", "present after a one-pixel pointer move (marked rows)",
-     "present/memcpy_1024000", "memcpy of 1,024,000 bytes", Target::ratio, 0.3},
-    {"present/nothing_changed", "present when nothing changed", "present/memcpy_1024000",
-     "memcpy of 1,024,000 bytes", Target::ratio, 0.01},
-    {"clear_screen", "clear_screen: 16,000 dword stores, all planes", "clear_screen/memset_256000",
-     "memset of 256,000 bytes", Target::ratio, kClearScreenBefore* kMarksAllowance},
-    {"fill_bar_200x100", "fill_bar of 200x100", "fill_bar_200x100/plain_loop_20000",
-     "plain loop, 20,000 byte stores", Target::ratio, kFillBarBefore* kMarksAllowance},
-    {"put_image_100x100", "put_image of 100x100", "put_image_100x100/plain_loop_10000",
-     "plain loop, 10,000 byte copies", Target::ratio, kPutImageBefore* kMarksAllowance},
-    {"editor_pass/resting", "editor_pass, pointer resting", "editor_pass/empty_model_poll",
-     "one empty model poll", Target::seconds, 300e-9},
-    {"editor_pass/moving", "editor_pass, pointer moving one pixel", nullptr, nullptr,
-     Target::seconds, 10e-6},
-    {"start_up", "start-up, Enter to the first editor pass", nullptr, nullptr, Target::seconds,
-     5e-3},
+    {.benchmark = &kPresent, .baseline = &kPresentMemcpy, .target = Target::ratio, .limit = 1.5},
+    {.benchmark = &kPresentRandom,
+     .baseline = &kPresentMemcpy,
+     .target = Target::ratio,
+     .limit = 2.0},
+    {.benchmark = &kPresentAvx2Editor,
+     .baseline = &kPresentMemcpy,
+     .target = Target::ratio,
+     .limit = 1.5,
+     .path = "avx2"},
+    {.benchmark = &kPresentAvx2Random,
+     .baseline = &kPresentMemcpy,
+     .target = Target::ratio,
+     .limit = 2.0,
+     .path = "avx2"},
+    {.benchmark = &kPresentAfterPointerMove,
+     .baseline = &kPresentMemcpy,
+     .target = Target::ratio,
+     .limit = 0.3},
+    {.benchmark = &kPresentNothingChanged,
+     .baseline = &kPresentMemcpy,
+     .target = Target::ratio,
+     .limit = 0.01},
+    {.benchmark = &kClearScreen,
+     .baseline = &kClearScreenMemset,
+     .target = Target::ratio,
+     .limit = kClearScreenBefore * kMarksAllowance},
+    {.benchmark = &kFillBar,
+     .baseline = &kFillBarPlainLoop,
+     .target = Target::ratio,
+     .limit = kFillBarBefore * kMarksAllowance},
+    {.benchmark = &kPutImage,
+     .baseline = &kPutImagePlainLoop,
+     .target = Target::ratio,
+     .limit = kPutImageBefore * kMarksAllowance},
+    {.benchmark = &kEditorPassResting,
+     .baseline = &kEmptyModelPoll,
+     .target = Target::seconds,
+     .limit = 300e-9},
+    {.benchmark = &kEditorPassMoving, .target = Target::seconds, .limit = 10e-6},
+    {.benchmark = &kStartUp, .target = Target::seconds, .limit = 5e-3},
 };
 const size_t figure_count = sizeof figures / sizeof figures[0];
 
 // Further comparisons shown below the table, without a target.
 const Comparison comparisons[] = {
-    {"present's plain lookup (the path without AVX2) against memcpy", "present/plain_lookup",
-     "present/memcpy_1024000"},
-    {"present, the editor screen, VBMI path (where the CPU has it) against memcpy",
-     "present/vbmi_editor", "present/memcpy_1024000"},
-    {"fill_bar of 200x100 against memset", "fill_bar_200x100", "fill_bar_200x100/memset_20000"},
-    {"put_image of 100x100 against memcpy", "put_image_100x100", "put_image_100x100/memcpy_10000"},
+    {.benchmark = &kPresentPlainLookup, .against = &kPresentMemcpy},
+    {.benchmark = &kPresentVbmiEditor, .against = &kPresentMemcpy},
+    {.benchmark = &kFillBar, .against = &kFillBarMemset},
+    {.benchmark = &kPutImage, .against = &kPutImageMemcpy},
 };
 const size_t comparison_count = sizeof comparisons / sizeof comparisons[0];
 
 void register_benchmarks() {
-    using benchmark::RegisterBenchmark;
-    // Each figure right after its baseline, so both see the machine in the
-    // same state.
-    RegisterBenchmark("present/memcpy_1024000", present_memcpy);
-    RegisterBenchmark("present", present);
-    RegisterBenchmark("present/random", present_random_taken);
-    RegisterBenchmark("present/avx2_editor", present_avx2_editor);
-    RegisterBenchmark("present/avx2_random", present_avx2_random);
-    RegisterBenchmark("present/vbmi_editor", present_vbmi_editor);
-    RegisterBenchmark("present/after_pointer_move", present_after_pointer_move)->UseManualTime();
-    RegisterBenchmark("present/nothing_changed", present_nothing_changed);
-    RegisterBenchmark("present/plain_lookup", present_plain_lookup);
-    RegisterBenchmark("clear_screen/memset_256000", clear_screen_memset);
-    RegisterBenchmark("clear_screen", clear_screen_bench);
-    RegisterBenchmark("fill_bar_200x100/plain_loop_20000", fill_bar_plain_loop);
-    RegisterBenchmark("fill_bar_200x100/memset_20000", fill_bar_memset);
-    RegisterBenchmark("fill_bar_200x100", fill_bar_bench);
-    RegisterBenchmark("put_image_100x100/plain_loop_10000", put_image_plain_loop);
-    RegisterBenchmark("put_image_100x100/memcpy_10000", put_image_memcpy);
-    RegisterBenchmark("put_image_100x100", put_image_bench);
-    RegisterBenchmark("editor_pass/empty_model_poll", empty_model_poll);
-    RegisterBenchmark("editor_pass/resting", editor_pass_resting);
-    RegisterBenchmark("editor_pass/moving", editor_pass_moving);
-    RegisterBenchmark("start_up", start_up_bench)->UseManualTime()->Unit(benchmark::kMillisecond);
+    for (const Benchmark* b : benchmarks) {
+        auto* registered = benchmark::RegisterBenchmark(b->name, b->run);
+        if (b->timing != Timing::automatic) registered->UseManualTime();
+        if (b->timing == Timing::manual_ms) registered->Unit(benchmark::kMillisecond);
+    }
 }
 
 } // namespace bench

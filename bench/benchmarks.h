@@ -3,7 +3,25 @@
 
 #include <cstddef>
 
+namespace benchmark {
+class State;
+}
+
 namespace bench {
+
+// A benchmark: the name it is registered and reported under, what it times
+// as the table shows it, and who times its iterations.
+enum class Timing {
+    automatic, // the library
+    manual,    // the benchmark itself (SetIterationTime)
+    manual_ms, // the same, shown in milliseconds
+};
+struct Benchmark {
+    const char* name;
+    const char* title;
+    void (*run)(benchmark::State&);
+    Timing timing = Timing::automatic;
+};
 
 // A figure is either the ratio of a benchmark to its baseline, held to at
 // most `limit`, or a benchmark's own time per iteration, held under `limit`
@@ -14,12 +32,10 @@ enum class Target { ratio, seconds };
 // is judged only on a CPU whose own path that is; elsewhere it is shown
 // without a verdict, since that CPU never takes it.
 struct Figure {
-    const char* benchmark;
-    const char* title;
-    const char* baseline; // a benchmark name, or null
-    const char* baseline_title;
-    Target target;
-    double limit;
+    const Benchmark* benchmark;
+    const Benchmark* baseline = nullptr;
+    Target target = Target::ratio;
+    double limit = 0;
     const char* path = nullptr; // null: judged on every CPU
 };
 
@@ -27,11 +43,15 @@ struct Figure {
 // forces it): "plain", "avx2" or "vbmi".
 const char* path_taken();
 
+// A benchmark beside another, shown without a target.
 struct Comparison {
-    const char* title;
-    const char* benchmark;
-    const char* against;
+    const Benchmark* benchmark;
+    const Benchmark* against;
 };
+
+// Every benchmark, in the order they run.
+extern const Benchmark* const benchmarks[];
+extern const size_t benchmark_count;
 
 extern const Figure figures[];
 extern const size_t figure_count;

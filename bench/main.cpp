@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
 
+    if (bench::unknown_benchmarks() != 0) return 2;
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const int misses = bench::print_report(reporter.results());
-    return misses == 0 ? 0 : 1;
+    return bench::print_report(reporter.results());
 }

@@ -54,10 +54,21 @@ std::string cpu_model() {
            cpu_field("model") + ")";
 }
 
-const Result* find(const Results& results, const char* name) {
-    if (!name) return nullptr;
-    const auto it = results.find(name);
+const Result* find(const Results& results, const Benchmark* b) {
+    if (!b) return nullptr;
+    const auto it = results.find(b->name);
     return it == results.end() ? nullptr : &it->second;
+}
+
+bool in_suite(const Benchmark* b) {
+    for (size_t i = 0; i < benchmark_count; ++i)
+        if (benchmarks[i] == b) return true;
+    return false;
+}
+
+// Whether a benchmark of the table ran at all (with a time or an error).
+bool ran(const Results& results, const Benchmark* b) {
+    return !b || find(results, b) != nullptr;
 }
 
 bool measured(const Result* r) {
@@ -87,6 +98,24 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
     }
 }
 
+int unknown_benchmarks() {
+    int unknown = 0;
+    const auto check = [&unknown](const Benchmark* b, const char* role) {
+        if (!b || in_suite(b)) return;
+        std::fprintf(stderr, "vellumark_bench: %s %s is not in the suite's list\n", role, b->name);
+        ++unknown;
+    };
+    for (size_t i = 0; i < figure_count; ++i) {
+        check(figures[i].benchmark, "the figure's benchmark");
+        check(figures[i].baseline, "the figure's baseline");
+    }
+    for (size_t i = 0; i < comparison_count; ++i) {
+        check(comparisons[i].benchmark, "the comparison's benchmark");
+        check(comparisons[i].against, "the comparison's baseline");
+    }
+    return unknown;
+}
+
 int print_report(const Results& results) {
     const std::string path = path_taken();
     std::printf("\nVellumark benchmark figures (medians; %s, %u logical CPUs; the present's "
@@ -94,7 +123,7 @@ int print_report(const Results& results) {
                 cpu_model().c_str(), std::thread::hardware_concurrency(), path.c_str());
     std::printf("| figure | time | baseline | baseline time | ratio | target | result |\n");
     std::printf("|---|---:|---|---:|---:|---|---|\n");
-    std::vector<std::string> missed;
+    std::vector<std::string> missed, not_run;
     for (size_t i = 0; i < figure_count; ++i) {
         const Figure& f = figures[i];
         const Result* r = find(results, f.benchmark);
@@ -134,9 +163,13 @@ int print_report(const Results& results) {
             result = met ? "met" : "MISSED";
         }
         // A path the CPU lacks has no figure; one it does not take needs none.
-        if (!met && judged) missed.push_back(f.title);
-        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", f.title, time.c_str(),
-                    f.baseline_title ? f.baseline_title : "-", base.c_str(), ratio.c_str(),
+        // A benchmark that did not run at all is a fault of the run.
+        if (!ran(results, f.benchmark) || !ran(results, f.baseline))
+            not_run.push_back(f.benchmark->title);
+        else if (!met && judged)
+            missed.push_back(f.benchmark->title);
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", f.benchmark->title, time.c_str(),
+                    f.baseline ? f.baseline->title : "-", base.c_str(), ratio.c_str(),
                     target.c_str(), result.c_str());
     }
     std::printf("\nAlso, without a target:\n");
@@ -144,19 +177,27 @@ int print_report(const Results& results) {
         const Comparison& c = comparisons[i];
         const Result* r = find(results, c.benchmark);
         const Result* b = find(results, c.against);
+        const std::string title = std::string(c.benchmark->title) + " against " + c.against->title;
         if (measured(r) && measured(b))
-            std::printf("- %s: %s against %s, %.2fx\n", c.title, time_text(r->seconds).c_str(),
-                        time_text(b->seconds).c_str(), r->seconds / b->seconds);
+            std::printf("- %s: %s against %s, %.2fx\n", title.c_str(),
+                        time_text(r->seconds).c_str(), time_text(b->seconds).c_str(),
+                        r->seconds / b->seconds);
         else
-            std::printf("- %s: not measured\n", c.title);
+            std::printf("- %s: not measured\n", title.c_str());
+    }
+    if (!not_run.empty()) {
+        std::printf("\n%zu of %zu figures have a benchmark that did not run:\n", not_run.size(),
+                    figure_count);
+        for (const std::string& m : not_run) std::printf("- %s\n", m.c_str());
+        return 2;
     }
     if (missed.empty()) {
         std::printf("\nEvery figure meets its target.\n");
-    } else {
-        std::printf("\n%zu of %zu figures miss their target:\n", missed.size(), figure_count);
-        for (const std::string& m : missed) std::printf("- %s\n", m.c_str());
+        return 0;
     }
-    return static_cast<int>(missed.size());
+    std::printf("\n%zu of %zu figures miss their target:\n", missed.size(), figure_count);
+    for (const std::string& m : missed) std::printf("- %s\n", m.c_str());
+    return 1;
 }
 
 } // namespace bench

@@ -28,9 +28,14 @@ class MedianReporter : public benchmark::ConsoleReporter {
     Results results_;
 };
 
+// The figures' and comparisons' benchmarks that are not in the suite's
+// list, each named on standard error; gives their number.
+int unknown_benchmarks();
+
 // Prints the table: each figure's median with its baseline's, the ratio,
-// the target and whether it is met. Gives the number of figures that miss
-// their target or have no measurement.
+// the target and whether it is met. Gives 0 when every figure meets its
+// target, 1 when one misses it or has no measurement where it is judged,
+// and 2 when a figure's benchmark or baseline did not run at all.
 int print_report(const Results& results);
 
 } // namespace bench

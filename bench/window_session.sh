@@ -1,7 +1,10 @@
 # shellcheck shell=bash
 # What bench/idle and bench/in_use share: the build, a private Xvfb display,
 # the program started in its window there, its CPU time, and the CPU the
-# figures were taken on. Sourced; `cleanup` runs at the exit.
+# figures were taken on. Sourced; `cleanup` runs at the exit. The title's
+# texts come from the end-to-end tests' helpers (`title`, `title_text`).
+# shellcheck source=tests/e2e/helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/helpers.sh"
 
 # Checks for the tools, builds the program (and TARGETS...), sets `build`.
 # Exits 77 when a tool is missing.
@@ -46,13 +49,14 @@ session_display() {
 # and gives it the focus. Sets `program` and `window`. VELLUMARK_PROGRAM
 # names another build's program, to compare it with this one.
 session_start() {
-  (cd "$work" && exec "${VELLUMARK_PROGRAM:-$build/vellumark}" "$@" >/dev/null 2>&1 </dev/null) &
+  # Its home is the scratch folder, so that its screenshots go there.
+  (cd "$work" && HOME=$work exec "${VELLUMARK_PROGRAM:-$build/vellumark}" "$@" >/dev/null 2>&1 </dev/null) &
   program=$!
   window=
   local _
   # The last visible one: SDL may make its window anew for the renderer.
   for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | tail -1) &&
+    window=$(xdotool search --onlyvisible --name "^$(title_text kWindowName)" 2>/dev/null | tail -1) &&
       [ -n "$window" ] && break
     sleep 0.1
   done
@@ -94,18 +98,21 @@ cpu_name() {
 }
 
 # The size of the next Ctrl+F5 screenshot: 720x400 in the menu, 640x400 in
-# the editor.
+# the editor. It goes into the scratch folder: into screenshots/ there, or
+# by a build that saves into the pictures folder, into the home's.
 shot_size() {
-  local count name _
-  count=$(find "$work/screenshots" -name 'vellumark-????.png' 2>/dev/null | wc -l)
-  name=$(printf 'screenshots/vellumark-%04d.png' $((count + 1)))
+  local count name file _
+  count=$(find "$work" -name 'vellumark-????.png' | wc -l)
+  name=$(printf 'vellumark-%04d.png' $((count + 1)))
   xdotool key ctrl+F5
   # The title names the file once it is written.
   for _ in $(seq 50); do
-    xdotool getwindowname "$window" 2>/dev/null | grep -qF "saved $name" && break
+    xdotool getwindowname "$window" 2>/dev/null | grep -F "$(title kShotSaved '')" |
+      grep -qF "/$name" && break
     sleep 0.1
   done
-  [ -f "$work/$name" ] || return 0
+  file=$(find "$work" -name "$name" | head -1)
+  [ -n "$file" ] || return 0
   # The PNG's IHDR: width and height, 4 bytes each, from byte 16.
-  od -An -tu1 -j16 -N8 "$work/$name" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'
+  od -An -tu1 -j16 -N8 "$file" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'
 }

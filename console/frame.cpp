@@ -15,7 +15,8 @@ constexpr char kVertical = '\xBA';    // 186
 void horizontal_edge(int16_t left, int16_t right, int16_t row, char first, char last) {
     set_cursor_position(left, row);
     platform::std_putc(first);
-    for (int16_t k = 0; k < right - left - 1; ++k) platform::std_putc(kHorizontal);
+    const int16_t inner = static_cast<int16_t>(right - left - 1);
+    for (int16_t k = 0; k < inner; ++k) platform::std_putc(kHorizontal);
     platform::std_putc(last);
 }
 

@@ -61,7 +61,8 @@ void get_palette_entry(uint8_t index, uint8_t* red, uint8_t* green, uint8_t* blu
 void shift_palette(uint8_t dr, uint8_t dg, uint8_t db) {
     platform::out8(vga::kPortDacReadIndex, 0);
     platform::in8_block(vga::kPortDacData, palette_work_table, sizeof palette_work_table);
-    for (uint16_t i = 0; i < sizeof palette_work_table; i = static_cast<uint16_t>(i + 3)) {
+    constexpr uint16_t kTableBytes = sizeof palette_work_table;
+    for (uint16_t i = 0; i < kTableBytes; i = static_cast<uint16_t>(i + 3)) {
         palette_work_table[i] = shifted(palette_work_table[i], dr);
         palette_work_table[i + 1] = shifted(palette_work_table[i + 1], dg);
         palette_work_table[i + 2] = shifted(palette_work_table[i + 2], db);

@@ -44,6 +44,8 @@ ButtonHandle button_hit_test() {
     ButtonLatch& latch = button_latch;
     int16_t px, py;
     pointer_get_position(&px, &py);
+    // The low byte taken as a signed 8-bit number, as the latch is defined.
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse)
     latch.buttons_now = static_cast<int8_t>(pointer_read_buttons() & 0xFF);
     ButtonHandle result = 0;
     const bool press = latch.buttons_now != 0 && latch.buttons_before == 0;

@@ -1,15 +1,16 @@
 // The scripted harness: the program runs against the model with no display,
 // and the script's commands are applied at the program's input calls.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <memory>
 
 #include "app/app.h"
 #include "host/headless/player.h"
 #include "host/headless/script.h"
 #include "host/shared/host.h"
+#include "host/shared/signals.h"
 
 namespace host {
 
@@ -17,103 +18,174 @@ namespace {
 
 class HeadlessHost final : public platform::Host, public ScriptPlayer::Front {
   public:
-    HeadlessHost(const Options& options, std::vector<Command> commands)
-        : options_(options), player_(std::move(commands), this) {}
+    HeadlessHost(const Options& options, std::unique_ptr<ScriptReader> script)
+        : options_(options), script_(std::move(script)), player_(this) {}
 
     void input(platform::Machine& m, platform::InputCall call) override {
+        check_run(m);
         if (player_.input(m, call) == ScriptPlayer::Step::playing) return;
-        std::fprintf(stderr, "vellumark: the script ended while the program was running\n");
+        if (ended_line_)
+            std::fprintf(stderr,
+                         "vellumark: script line %d: `ended`, but the program was still "
+                         "running\n",
+                         ended_line_);
+        else
+            std::fprintf(stderr, "vellumark: the script ended while the program was running\n");
         finish(m, 3);
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
+        program_ended_ = true;
         if (status == 1 || status == 2) report_failure(m, stdout_, status);
+        after_end(m);
         finish(m, status);
     }
 
-    void write_stdout(const char* bytes, size_t count) override { stdout_.write(bytes, count); }
-
-    [[noreturn]] void fail(platform::Machine& m, int status) override { finish(m, status); }
-
-    void write_file(platform::Machine& m, const Command& cmd) override {
-        bool written = false;
-        switch (cmd.op) {
-        case Op::capture: {
-            Frame frame;
-            render(m, TextLook{}, &frame);
-            written = write_png(cmd.path, frame);
-            break;
-        }
-        case Op::dump_vram:
-            written = dump_vram(m, cmd.path);
-            break;
-        case Op::dump_dac:
-            written = dump_dac(m, cmd.path);
-            break;
-        default:
-            written = dump_text(m, cmd.path);
-            break;
-        }
-        if (written) return;
-        std::fprintf(stderr, "vellumark: script line %d: cannot write %s\n", cmd.line,
-                     cmd.path.c_str());
-        finish(m, 4);
+    void write_stdout(const char* bytes, size_t count) override {
+        // A pipe whose reader went away takes no more; the run goes on to
+        // write its other files and ends with status 4. Any other failure
+        // ends it at once.
+        if (!stdout_.write(bytes, count) && !stdout_.reader_gone()) finish(attached_machine(), 4);
     }
 
     bool open_stdout() { return stdout_.open(options_.dos_stdout); }
 
-  private:
-    [[noreturn]] void finish(platform::Machine& m, int status) {
-        if (!options_.exit_dump.empty() && !write_exit_dump(m, options_.exit_dump)) {
-            std::fprintf(stderr, "vellumark: cannot write the exit dump %s.*\n",
-                         options_.exit_dump.c_str());
-            status = 4;
+    [[noreturn]] void fail(platform::Machine& m, int status) override { finish(m, status); }
+
+    // The next command for the running program; false once the script has
+    // ended or has reached `ended`.
+    bool next_command(platform::Machine& m, Command* command) override {
+        if (stopped_) return false;
+        if (read_command(m, command) && command->op != Op::ended) return true;
+        if (command->op == Op::ended) ended_line_ = command->line;
+        stopped_ = true;
+        return false;
+    }
+
+    void write_file(platform::Machine& m, const Command& cmd) override {
+        switch (cmd.op) {
+        case Op::capture:
+            check(m, write_capture(m, cmd.path, &why_), cmd);
+            break;
+        case Op::dump_vram:
+            check(m, dump_vram(m, cmd.path, &why_), cmd);
+            break;
+        case Op::dump_dac:
+            check(m, dump_dac(m, cmd.path, &why_), cmd);
+            break;
+        default:
+            check(m, dump_text(m, cmd.path, &why_), cmd);
+            break;
         }
-        if (m.trace) std::fclose(m.trace);
-        m.trace = nullptr;
-        stdout_.close();
+    }
+
+  private:
+    static platform::Machine& attached_machine() { return platform::attached(); }
+
+    // A signal that ends the run, or a trace that could not be written
+    // (but for a pipe whose reader went away, as above), ends it here.
+    void check_run(platform::Machine& m) {
+        if (end_signal()) finish(m, 128 + end_signal());
+        if (m.trace_failed && m.trace_errno != EPIPE) finish(m, 4);
+    }
+
+    // The next line's command: false at the script's end.
+    bool read_command(platform::Machine& m, Command* command) {
+        std::string error;
+        command->op = Op::key;
+        const ScriptReader::Result result = script_->next(command, &error);
+        if (!setup_checked_ &&
+            (result == ScriptReader::Result::command || result == ScriptReader::Result::end)) {
+            setup_checked_ = true;
+            std::string why;
+            if (!recorded_setup_matches(script_->header(), options_, &why)) {
+                std::fprintf(stderr, "vellumark: %s\n", why.c_str());
+                finish(m, 4);
+            }
+        }
+        switch (result) {
+        case ScriptReader::Result::command:
+            return true;
+        case ScriptReader::Result::end:
+            return false;
+        case ScriptReader::Result::error:
+            std::fprintf(stderr, "vellumark: %s\n", error.c_str());
+            finish(m, 4);
+        case ScriptReader::Result::interrupted:
+            finish(m, 128 + end_signal());
+        }
+        return false;
+    }
+
+    // The program has ended: lines after `ended` write their files from its
+    // final state. Lines it did not get to are skipped after `may-end`; any
+    // other is a script that expected the program to be running still.
+    void after_end(platform::Machine& m) {
+        Command command;
+        while (!stopped_ && read_command(m, &command)) {
+            if (command.op == Op::ended) {
+                ended_line_ = command.line;
+                break;
+            }
+            if (script_->may_end()) continue;
+            std::fprintf(stderr,
+                         "vellumark: script line %d: the program had ended before this line "
+                         "(lines for after its end follow `ended`, or `may-end`)\n",
+                         command.line);
+            finish(m, 4);
+        }
+        stopped_ = true;
+        if (!ended_line_) return;
+        while (read_command(m, &command)) player_.apply(m, command);
+    }
+
+    // Ends the run: the exit dump once the program has ended, the trace and
+    // DOS's standard output closed; a file that could not be written turns
+    // the status into 4 (a signal's status stays).
+    [[noreturn]] void finish(platform::Machine& m, int status) {
+        auto failed = [&](const std::string& message) {
+            std::fprintf(stderr, "vellumark: %s\n", message.c_str());
+            if (status < 128) status = 4;
+        };
+        std::string why;
+        if (program_ended_ && !options_.exit_dump.empty() &&
+            !write_exit_dump(m, options_.exit_dump, &why))
+            failed("cannot write the exit dump " + why);
+        const std::string trace = close_trace(m, options_.trace);
+        if (!trace.empty()) failed(trace);
+        if (!stdout_.close()) failed(stdout_.failure());
         std::_Exit(status);
+    }
+
+    void check(platform::Machine& m, bool written, const Command& cmd) {
+        if (written) return;
+        std::fprintf(stderr, "vellumark: script line %d: cannot write %s: %s\n", cmd.line,
+                     cmd.path.c_str(), why_.c_str());
+        finish(m, 4);
     }
 
     const Options& options_;
     DosStdout stdout_;
+    std::unique_ptr<ScriptReader> script_;
     ScriptPlayer player_;
+    bool setup_checked_ = false; // a recording's header against the machine
+    bool stopped_ = false;       // no more commands for the running program
+    int ended_line_ = 0;         // the line of `ended`, once read
+    bool program_ended_ = false;
+    std::string why_; // why a file could not be written
 };
 
 } // namespace
 
-bool read_script(const std::string& path, std::vector<Command>* commands, ScriptHeader* header) {
-    std::string error;
-    bool ok = false;
-    if (path == "-") {
-        ok = parse_script(std::cin, commands, &error, header);
-    } else {
-        std::ifstream file(path);
-        if (!file)
-            error = "cannot read the script " + path;
-        else
-            ok = parse_script(file, commands, &error, header);
-    }
-    if (!ok) std::fprintf(stderr, "vellumark: %s\n", error.c_str());
-    return ok;
-}
-
-void take_recorded_setup(const ScriptHeader& header, Options* options) {
-    if (header.has_near_heap) options->near_heap = header.near_heap;
-    if (header.has_far_heap) options->far_heap = header.far_heap;
-    if (header.has_dac_rule)
-        options->dac_rule = header.dac_unchanged ? platform::DacReadIndexRule::unchanged
-                                                 : platform::DacReadIndexRule::before_write_index;
-}
-
 int run_headless(const Options& given) {
-    std::vector<Command> commands;
-    ScriptHeader header;
-    if (!read_script(given.script, &commands, &header)) return 4;
+    catch_end_signals();
+    int status = 0;
+    std::unique_ptr<ScriptReader> script = open_script(given.script, &status);
+    if (!script) return status;
     // A recording replays on the machine it was made on.
     static Options options = given;
-    take_recorded_setup(header, &options);
-    HeadlessHost host(options, std::move(commands));
+    take_recorded_setup(script->header(), &options);
+    static HeadlessHost host(options, std::move(script));
     static platform::Machine machine(&host); // lives until the process ends
     if (!configure_machine(machine, options) || !host.open_stdout()) return 4;
     platform::attach(machine);

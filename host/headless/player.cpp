@@ -30,15 +30,17 @@ ScriptPlayer::Step ScriptPlayer::input(platform::Machine& m, platform::InputCall
     for (;;) {
         feed_keys(m);
         if (waiting_for_keys(m) || passes_left_ > 0 || calls_left_ > 0) return Step::playing;
-        if (next_ == commands_.size()) {
+        Command command;
+        if (out_of_commands_ || !front_->next_command(m, &command)) {
             // Out of commands: the program goes on to its next input call
             // while it has input to read, or something was applied here.
+            out_of_commands_ = true;
             if (unread_input(m)) return Step::playing;
             if (applied && !(call == InputCall::key_wait && m.keyboard.empty()))
                 return Step::playing;
             return Step::ended;
         }
-        apply(m, commands_[next_++]);
+        apply(m, command);
         applied = true;
     }
 }
@@ -94,6 +96,9 @@ void ScriptPlayer::apply(platform::Machine& m, const Command& cmd) {
     case Op::dump_dac:
     case Op::dump_text:
         front_->write_file(m, cmd);
+        break;
+    case Op::ended:
+    case Op::may_end:
         break;
     }
 }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <vector>
 
 #include "host/headless/script.h"
 #include "platform/model/machine.h"
@@ -20,6 +19,9 @@ class ScriptPlayer {
         // A command the run cannot go on after (its message is printed):
         // ends the run with `status`.
         [[noreturn]] virtual void fail(platform::Machine& m, int status) = 0;
+        // The script's next command, read as it is needed; false after the
+        // last (a script that cannot be read further fails the run here).
+        virtual bool next_command(platform::Machine& m, Command* command) = 0;
         // `at MS`: holds the program, inside this input call, until the
         // pace says the next command is due. The harness does not wait.
         virtual void pace(platform::Machine&, long /*ms*/) {}
@@ -28,8 +30,7 @@ class ScriptPlayer {
         virtual void write_file(platform::Machine&, const Command&) {}
     };
 
-    ScriptPlayer(std::vector<Command> commands, Front* front)
-        : commands_(std::move(commands)), front_(front) {}
+    explicit ScriptPlayer(Front* front) : front_(front) {}
 
     enum class Step {
         playing, // the program goes on to its next input call
@@ -38,10 +39,11 @@ class ScriptPlayer {
     // At each input call of the program, before it is answered.
     Step input(platform::Machine& m, platform::InputCall call);
     // Every command applied and every key fed.
-    bool finished() const { return next_ == commands_.size() && pending_keys_.empty(); }
+    bool finished() const { return out_of_commands_ && pending_keys_.empty(); }
+    // Applies a command now (the harness's lines after the program's end).
+    void apply(platform::Machine& m, const Command& cmd);
 
   private:
-    void apply(platform::Machine& m, const Command& cmd);
     void feed_keys(platform::Machine& m);
     bool waiting_for_keys(const platform::Machine& m) const;
     bool unread_input(const platform::Machine& m) const;
@@ -49,9 +51,8 @@ class ScriptPlayer {
     void stroke(platform::Machine& m, const Command& cmd);
     bool counts(const platform::Machine& m, platform::InputCall call);
 
-    std::vector<Command> commands_;
     Front* front_;
-    size_t next_ = 0;
+    bool out_of_commands_ = false;
     std::deque<uint16_t> pending_keys_;
     uint64_t keys_target_ = 0;
     long passes_left_ = 0;

@@ -49,6 +49,7 @@ bool read_header_line(const std::string& line, int number, ScriptHeader* header,
         }
         header->has_near_heap = true;
         header->near_heap = n;
+        header->near_heap_line = number;
     } else if (name == kHeaderFarHeap) {
         if (!whole_number(value, 1048576, &n) || !extra.empty()) {
             *why = "the far heap is 0..1048576 bytes";
@@ -56,6 +57,7 @@ bool read_header_line(const std::string& line, int number, ScriptHeader* header,
         }
         header->has_far_heap = true;
         header->far_heap = n;
+        header->far_heap_line = number;
     } else if (name == kHeaderDacReadIndex) {
         if ((value != "before" && value != "unchanged") || !extra.empty()) {
             *why = "the DAC's read index is before or unchanged";
@@ -63,6 +65,7 @@ bool read_header_line(const std::string& line, int number, ScriptHeader* header,
         }
         header->has_dac_rule = true;
         header->dac_unchanged = value == "unchanged";
+        header->dac_rule_line = number;
     }
     return true;
 }

@@ -1,10 +1,13 @@
 // DOS's standard output sent to a host file, and what a front end says on
 // standard error when the program ends with a failure.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "host/shared/host.h"
+#include "host/shared/outputs.h"
 
 namespace host {
 
@@ -53,18 +56,30 @@ std::string last_screen_line(const platform::Machine& m) {
 
 bool DosStdout::open(const std::string& path) {
     if (path.empty()) return true;
-    file_ = std::fopen(path.c_str(), "wb");
+    path_ = path;
+    std::string why;
+    file_ = open_output(path, &why);
     if (file_) return true;
-    std::fprintf(stderr, "vellumark: cannot write DOS's standard output to %s\n", path.c_str());
+    std::fprintf(stderr, "vellumark: cannot write DOS's standard output to %s: %s\n", path.c_str(),
+                 why.c_str());
     return false;
 }
 
-void DosStdout::write(const char* bytes, size_t count) {
+void DosStdout::failed(int error) {
+    reader_gone_ = error == EPIPE;
+    failure_ = "cannot write DOS's standard output to " + path_ + ": " +
+               (reader_gone_ ? "nothing reads that pipe any more" : std::strerror(error));
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool DosStdout::write(const char* bytes, size_t count) {
     if (file_) {
         // DOS writes a redirected output through its handle at once: what
         // the program wrote is in the file whenever the run ends.
-        std::fwrite(bytes, 1, count, file_);
-        std::fflush(file_);
+        errno = 0;
+        if (std::fwrite(bytes, 1, count, file_) != count || std::fflush(file_) != 0)
+            failed(errno ? errno : EIO);
     }
     for (size_t i = 0; i < count; ++i) {
         if (bytes[i] != '\n') {
@@ -74,11 +89,16 @@ void DosStdout::write(const char* bytes, size_t count) {
         if (!trimmed(line_).empty()) last_ = trimmed(line_);
         line_.clear();
     }
+    return failure_.empty();
 }
 
-void DosStdout::close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+bool DosStdout::close() {
+    if (file_) {
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!closed) failed(errno);
+    }
+    return failure_.empty();
 }
 
 std::string DosStdout::last_line() const {

@@ -50,9 +50,14 @@ struct Options {
 
 // Sets the machine up as the options say: heaps, DAC behaviour, DOS's
 // current directory, whether standard output is redirected, the trace. False, with a
-// message on standard error, when the folder is not one or the trace cannot
-// be written.
+// message on standard error, when the folder is not one or an output the
+// options name cannot be written: all are checked before the trace opens.
 bool configure_machine(platform::Machine& machine, const Options& options);
+// Why the trace could not be written (a message naming it), or empty.
+std::string trace_failure(const platform::Machine& machine, const std::string& path);
+// Closes the trace, if one is open; the same message when a write or the
+// close failed.
+std::string close_trace(platform::Machine& machine, const std::string& path);
 // The host folder DOS starts in, as the options say.
 std::string dos_directory(const Options& options);
 // The same for a window whose program is in `program_folder` (empty when
@@ -76,14 +81,25 @@ class DosStdout {
     // Opens `path` for writing; an empty path opens nothing. False, with a
     // message on standard error, when the file cannot be written.
     bool open(const std::string& path);
-    // The bytes DOS writes, newlines as CR LF already.
-    void write(const char* bytes, size_t count);
-    void close();
+    // The bytes DOS writes, newlines as CR LF already. False when the file
+    // could not take them; nothing more goes to it then.
+    bool write(const char* bytes, size_t count);
+    // False when the file could not be written, now or before.
+    bool close();
+    // Why the file could not be written, named: empty while it could.
+    const std::string& failure() const { return failure_; }
+    // Whether that was because nothing reads the pipe it is any more.
+    bool reader_gone() const { return reader_gone_; }
     // The last line with text written so far, without its blanks.
     std::string last_line() const;
 
   private:
+    void failed(int error);
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string failure_;
+    bool reader_gone_ = false;
     std::string line_; // the line being written
     std::string last_; // the last finished line with text
 };
@@ -127,13 +143,20 @@ extern const uint32_t text_colours[16];
 // Writes an RGB PNG; a pixel aspect (width : height) other than 1 goes into a
 // pHYs chunk.
 bool write_png(const std::string& path, const Frame& frame, int aspect_x = 1, int aspect_y = 1);
+// The same into an open file, which stays open; false on any failed write.
+bool write_png(std::FILE* file, const Frame& frame, int aspect_x = 1, int aspect_y = 1);
 
 // ---- dumps -----------------------------------------------------------------
 
-bool dump_vram(const platform::Machine& m, const std::string& path);
-bool dump_dac(const platform::Machine& m, const std::string& path);
-bool dump_text(const platform::Machine& m, const std::string& path);
-bool write_exit_dump(const platform::Machine& m, const std::string& prefix);
+// A capture and the dumps, each written whole: a failed write leaves what
+// was there before. False with the reason in *why.
+bool write_capture(const platform::Machine& m, const std::string& path, std::string* why);
+bool dump_vram(const platform::Machine& m, const std::string& path, std::string* why);
+bool dump_dac(const platform::Machine& m, const std::string& path, std::string* why);
+bool dump_text(const platform::Machine& m, const std::string& path, std::string* why);
+// PREFIX.png, .vram, .dac and .text: all four or none. False with the file
+// that failed and the reason in *why.
+bool write_exit_dump(const platform::Machine& m, const std::string& prefix, std::string* why);
 
 // ---- front ends ------------------------------------------------------------
 

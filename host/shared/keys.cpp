@@ -5,6 +5,10 @@
 // compatible services drop them.
 #include "host/shared/keys.h"
 
+#include <strings.h>
+
+#include <cstring>
+
 #include "host/shared/cp437.h"
 #include "platform/keys.h"
 
@@ -347,13 +351,23 @@ uint16_t typed_key_word(uint32_t code_point, uint8_t scan) {
     return word(scan, static_cast<uint8_t>(code));
 }
 
+namespace {
+
+// Key names ignore case; a single character is the character itself.
+bool same_name(std::string_view name, const char* known) {
+    return name.size() > 1 && name.size() == std::strlen(known) &&
+           strncasecmp(name.data(), known, name.size()) == 0;
+}
+
+} // namespace
+
 uint16_t named_key_word(std::string_view name) {
     for (const PcKey& k : kPcKeys)
-        if (k.name && name == k.name) {
+        if (k.name && same_name(name, k.name)) {
             const KeyDown d = key_down(k, 0, 0);
             return d.awaits_text ? char_key_word(us_character(k.scan)) : d.word;
         }
-    if (name == "ctrl+c") return key_down(*key_for_code("KeyC"), 'c', kModCtrl).word;
+    if (same_name(name, "ctrl+c")) return key_down(*key_for_code("KeyC"), 'c', kModCtrl).word;
     return name.size() == 1 ? char_key_word(name[0]) : 0;
 }
 
@@ -367,6 +381,16 @@ std::string key_word_name(uint16_t word) {
     // '#' would start a comment.
     if (c > ' ' && c != '#' && char_key_word(c) == word) return std::string(1, c);
     return {};
+}
+
+std::string script_key_names() {
+    std::string names;
+    for (const PcKey& k : kPcKeys) {
+        if (!k.name || std::strlen(k.name) < 2) continue;
+        if (!names.empty()) names += ", ";
+        names += k.name;
+    }
+    return names + ", ctrl+c";
 }
 
 } // namespace host

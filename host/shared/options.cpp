@@ -41,6 +41,14 @@ bool take_word(const char* text, const char* first, T first_value, const char* s
     return true;
 }
 
+// A file or folder name into *to: an empty one names none (--dos-dir "" is
+// not the working directory).
+bool take_name(const char* text, std::string* to) {
+    if (!*text) return false;
+    *to = text;
+    return true;
+}
+
 bool is_root_folder(const char* text) {
     const std::filesystem::path p = std::filesystem::path(text).lexically_normal();
     return p == "/" || p == "//";
@@ -110,19 +118,12 @@ const OptionRow kRows[] = {
     {"--script", "FILE|-", FrontEnd::headless,
      "The script of keystrokes, mouse motion and captures; - reads standard input.",
      "none: --headless needs one",
-     [](const char* v, Options* o) {
-         o->script = v;
-         return true;
-     },
-     nullptr, nullptr},
+     [](const char* v, Options* o) { return take_name(v, &o->script); }, "a file's name or -",
+     nullptr},
     {"--trace", "FILE", FrontEnd::headless,
      "Writes one line per service call of the program (BIOS, DOS, mouse driver) to FILE.",
-     "no trace",
-     [](const char* v, Options* o) {
-         o->trace = v;
-         return true;
-     },
-     nullptr, nullptr},
+     "no trace", [](const char* v, Options* o) { return take_name(v, &o->trace); }, "a file's name",
+     nullptr},
     {"--near-heap", "BYTES", FrontEnd::headless,
      "The free size of the data-segment heap at the program's start (0..65535).", "50000",
      [](const char* v, Options* o) { return take_count(v, 0, 0xFFFF, &o->near_heap); }, "0..65535",
@@ -145,29 +146,18 @@ const OptionRow kRows[] = {
      "DATA\\.",
      "the working directory; for the window, when that holds no DATA folder, the program's own "
      "folder or the installed data beside it",
-     [](const char* v, Options* o) {
-         o->dos_dir = v;
-         return true;
-     },
-     nullptr, nullptr},
+     [](const char* v, Options* o) { return take_name(v, &o->dos_dir); }, "a folder's name",
+     nullptr},
     {"--dos-stdout", "FILE", FrontEnd::both,
      "Sends DOS's standard output to FILE, as VELLUMRK > FILE does under DOS, with CR LF line "
      "ends.",
-     "the PC's screen",
-     [](const char* v, Options* o) {
-         o->dos_stdout = v;
-         return true;
-     },
-     nullptr, nullptr},
+     "the PC's screen", [](const char* v, Options* o) { return take_name(v, &o->dos_stdout); },
+     "a file's name", nullptr},
     {"--exit-dump", "PREFIX", FrontEnd::both,
      "When the program ends, writes PREFIX.png, .vram, .dac and .text: the screen, the four "
      "planes, the DAC and text page 0.",
-     "no dump",
-     [](const char* v, Options* o) {
-         o->exit_dump = v;
-         return true;
-     },
-     nullptr, nullptr},
+     "no dump", [](const char* v, Options* o) { return take_name(v, &o->exit_dump); },
+     "a prefix of file names", nullptr},
     {"--help", nullptr, FrontEnd::none, "Prints this help and ends with status 0.", "-", nullptr,
      nullptr, write_help},
     {"--version", nullptr, FrontEnd::none,
@@ -210,7 +200,7 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
         }
         if (!row->take(value, o)) {
             const std::string what = std::string(row->name) + " takes " + row->takes + ", not ";
-            return fail(what.c_str(), value);
+            return fail(what.c_str(), value && !*value ? "an empty name" : value);
         }
     }
     if (o->headless && o->script.empty()) return fail("--headless needs --script", "");

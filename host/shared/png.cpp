@@ -10,11 +10,15 @@ namespace host {
 bool write_png(const std::string& path, const Frame& frame, int aspect_x, int aspect_y) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
+    const bool written = write_png(file, frame, aspect_x, aspect_y);
+    return std::fclose(file) == 0 && written;
+}
+
+bool write_png(std::FILE* file, const Frame& frame, int aspect_x, int aspect_y) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
         return false;
     }
     png_init_io(png, file);
@@ -40,7 +44,7 @@ bool write_png(const std::string& path, const Frame& frame, int aspect_x, int as
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return std::fflush(file) == 0 && !std::ferror(file);
 }
 
 } // namespace host

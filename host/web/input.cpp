@@ -10,17 +10,10 @@ namespace web {
 
 namespace {
 
-// A press is held for at least this many keyboard polls (editor passes),
-// so that a click shorter than a pass still reaches the program.
-constexpr uint64_t kShortestClickPasses = 2;
 // A press waits until the program has made this many passes since the host
 // pointer last moved, so that it sees the pointer at its place first (as
 // after a tap, which moves and presses at once).
 constexpr uint64_t kSettlePasses = 2;
-
-int bit_index(uint16_t bit) {
-    return bit == 1 ? 0 : bit == 2 ? 1 : 2;
-}
 
 } // namespace
 
@@ -72,8 +65,7 @@ bool Input::apply(platform::Machine& m, const Event& e) {
         return true;
     case EventType::release: {
         const bool reached_model = m.mouse.buttons != 0;
-        m.mouse.buttons = 0;
-        late_release_ = 0;
+        clicks_.drop(m);
         return reached_model;
     }
     case EventType::none:
@@ -96,32 +88,14 @@ bool Input::key(platform::Machine& m, const Event& e) const {
 }
 
 bool Input::button(platform::Machine& m, uint16_t bit, bool down) {
-    if (down) {
-        m.mouse.buttons |= bit;
-        pressed_at_[bit_index(bit)] = passes_;
-        late_release_ &= static_cast<uint16_t>(~bit);
-        return true;
-    }
-    if (!(m.mouse.buttons & bit)) return false;
-    if (passes_ - pressed_at_[bit_index(bit)] < kShortestClickPasses) {
-        late_release_ |= bit;
-        return false;
-    }
-    m.mouse.buttons &= static_cast<uint16_t>(~bit);
+    if (!down) return clicks_.release(m, bit, passes_);
+    clicks_.press(m, bit, passes_);
     return true;
 }
 
 bool Input::pass(platform::Machine& m) {
     ++passes_;
-    bool reached_model = false;
-    for (uint16_t bit = 1; bit <= 4; bit <<= 1)
-        if ((late_release_ & bit) &&
-            passes_ - pressed_at_[bit_index(bit)] >= kShortestClickPasses) {
-            late_release_ &= static_cast<uint16_t>(~bit);
-            m.mouse.buttons &= static_cast<uint16_t>(~bit);
-            reached_model = true;
-        }
-    return reached_model;
+    return clicks_.release_due(m, passes_);
 }
 
 // The program reads relative motion and places its pointer anew now and

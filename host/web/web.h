@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/shared/click_hold.h"
 #include "host/shared/host.h"
 #include "host/shared/screen_watch.h"
 #include "platform/model/machine.h"
@@ -109,6 +110,8 @@ class Input {
     bool take_events(platform::Machine& m, bool polling);
     // True while a press waits for the pointer to settle.
     bool holding() const { return has_held_; }
+    // At each of the program's input calls, for the click rule.
+    void program_called(platform::InputCall call) { clicks_.program_called(call); }
     // At each keyboard poll: counts the passes a press has been seen for
     // and lets go of buttons released too early.
     bool pass(platform::Machine& m);
@@ -136,8 +139,8 @@ class Input {
     uint64_t moved_at_ = 0; // the pass of the host pointer's last move
     bool has_held_ = false; // a press that waits for the pointer to settle
     Event held_;
-    uint64_t pressed_at_[3] = {}; // the pass of each button's press, by bit 1, 2, 4
-    uint16_t late_release_ = 0;   // released before the program saw the press
+    // A click is held for at least two passes (host/shared/click_hold.h).
+    host::ClickHold clicks_{2};
     int record_presses_ = 0;
 };
 

@@ -48,7 +48,15 @@ class WebHost final : public platform::Host, public host::ScriptPlayer::Front {
   public:
     // The run is to play these commands first, at their pace.
     void play(std::vector<host::Command> commands) {
-        player_ = std::make_unique<host::ScriptPlayer>(std::move(commands), this);
+        commands_ = std::move(commands);
+        next_command_ = 0;
+        player_ = std::make_unique<host::ScriptPlayer>(this);
+    }
+
+    bool next_command(platform::Machine&, host::Command* command) override {
+        if (next_command_ == commands_.size()) return false;
+        *command = commands_[next_command_++];
+        return true;
     }
 
     void input(platform::Machine& m, platform::InputCall call) override {
@@ -135,6 +143,7 @@ class WebHost final : public platform::Host, public host::ScriptPlayer::Front {
 
     void run_input(platform::Machine& m, platform::InputCall call) {
         using platform::InputCall;
+        input_.program_called(call);
         bool reached_model = false;
         if (call == InputCall::key_status) {
             count_pass(static_cast<double>(++passes_));
@@ -195,7 +204,9 @@ class WebHost final : public platform::Host, public host::ScriptPlayer::Front {
 
     host::Recorder recorder_;
     std::unique_ptr<host::ScriptPlayer> player_; // while a recording plays
-    bool paced_ = false;                         // its first `at` has come
+    std::vector<host::Command> commands_;        // the recording it plays
+    size_t next_command_ = 0;
+    bool paced_ = false; // its first `at` has come
     double pace_origin_ = 0;
     double last_yield_ = 0;
     double started_ = now_ms();

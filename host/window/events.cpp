@@ -1,23 +1,23 @@
 // Keys, text, mouse motion and buttons into the model; capture and release.
 #include "host/window/events.h"
 
-#include "host/shared/program_pointer.h"
+#include <SDL_mouse.h>
 
-#include <SDL.h>
-
-#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "host/shared/program_pointer.h"
+#include "host/window/title_texts.h"
 
 namespace host {
 
 namespace {
 
-// A mouse reports its buttons some 40 times a second, so a click is down
-// for at least that long. It also stays down until the program has read the
-// buttons while it was, however slowly the program runs: a polling program
-// would otherwise miss a click on a busy machine.
-constexpr std::chrono::milliseconds kShortestClick(25);
+// The click rule's moments: microseconds of the clock.
+uint64_t moment(Clock::time_point t) {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count());
+}
 
 uint16_t button_bit(uint8_t sdl_button) {
     switch (sdl_button) {
@@ -56,18 +56,6 @@ std::vector<uint32_t> code_points(const char* text) {
     return out;
 }
 
-// What the front end's own keys ask of it (Ctrl+F10 is the mouse's).
-Request own_key(SDL_Scancode sc, uint16_t mods) {
-    const bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0;
-    if (ctrl && sc == SDL_SCANCODE_F5) return Request::screenshot;
-    if (ctrl && sc == SDL_SCANCODE_F6) return Request::record;
-    if ((alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) ||
-        sc == SDL_SCANCODE_F11)
-        return Request::fullscreen;
-    if (sc == SDL_SCANCODE_F12) return Request::aspect;
-    return Request::none;
-}
-
 // Keys that only change the others: pressed on their own, they are the
 // start of a combination, not a key.
 bool modifier_key(SDL_Scancode sc) {
@@ -78,8 +66,8 @@ bool modifier_key(SDL_Scancode sc) {
 
 } // namespace
 
-void Events::attach(SDL_Window* window, MouseMode mode, Title* title) {
-    window_ = window;
+void Events::attach(Effects* effects, MouseMode mode, Title* title) {
+    effects_ = effects;
     mode_ = mode;
     title_ = title;
 }
@@ -125,8 +113,7 @@ Request Events::handle_after_end(platform::Machine& m, const SDL_Event& e) {
         const SDL_Scancode sc = e.key.keysym.scancode;
         const uint16_t mods = e.key.keysym.mod;
         if (e.key.repeat != 0 || modifier_key(sc)) return Request::none;
-        if ((mods & KMOD_CTRL) && sc == SDL_SCANCODE_F10) return Request::none;
-        const Request own = own_key(sc, mods);
+        const Request own = window_key(sc, mods);
         return own != Request::none ? own : Request::power_off;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -147,7 +134,8 @@ Request Events::handle_while_playing(platform::Machine& m, const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         return window_event(m, e.window);
     case SDL_KEYDOWN:
-        return e.key.repeat == 0 ? own_key(e.key.keysym.scancode, e.key.keysym.mod) : Request::none;
+        return e.key.repeat == 0 ? window_key(e.key.keysym.scancode, e.key.keysym.mod)
+                                 : Request::none;
     case SDL_RENDER_TARGETS_RESET:
         return Request::redraw;
     case SDL_RENDER_DEVICE_RESET:
@@ -158,8 +146,12 @@ Request Events::handle_while_playing(platform::Machine& m, const SDL_Event& e) {
 }
 
 void Events::release(platform::Machine& m) {
-    if (captured_) capture(m, false);
+    release_capture(m);
     show_host_cursor(true);
+}
+
+void Events::release_capture(platform::Machine& m) {
+    if (captured_) capture(m, false);
 }
 
 Request Events::window_event(platform::Machine& m, const SDL_WindowEvent& w) {
@@ -186,18 +178,12 @@ Request Events::window_event(platform::Machine& m, const SDL_WindowEvent& w) {
 bool Events::key_down(platform::Machine& m, const SDL_KeyboardEvent& k, Request* request) {
     const SDL_Scancode sc = k.keysym.scancode;
     const uint16_t mods = k.keysym.mod;
-    const bool ctrl = (mods & KMOD_CTRL) != 0;
-    const bool first = k.repeat == 0;
     text_scan_ = -1;
     key_gave_word_ = true; // a character this key types is not the program's
-    // The front end's own keys.
-    if (ctrl && sc == SDL_SCANCODE_F10) {
-        if (first && captured_) capture(m, false);
-        return false;
-    }
-    const Request own = own_key(sc, mods);
+    // The window's own keys: a repeat asks nothing more.
+    const Request own = window_key(sc, mods);
     if (own != Request::none) {
-        if (first) *request = own;
+        if (k.repeat == 0) *request = own;
         return false;
     }
     const KeyDown down = map_key_down(sc, k.keysym.sym, mods);
@@ -265,13 +251,7 @@ bool Events::button(platform::Machine& m, const SDL_MouseButtonEvent& e) {
             swallowed_ &= static_cast<uint16_t>(~bit);
             return false;
         }
-        if (!(m.mouse.buttons & bit)) return false;
-        if (!releasable(m, bit, Clock::now())) {
-            late_release_ |= bit;
-            return false;
-        }
-        m.mouse.buttons &= static_cast<uint16_t>(~bit);
-        return true;
+        return clicks_.release(m, bit, moment(Clock::now()));
     }
     if (mode_ == MouseMode::capture && !captured_) {
         // The click that captures the mouse is the front end's.
@@ -283,65 +263,36 @@ bool Events::button(platform::Machine& m, const SDL_MouseButtonEvent& e) {
         int px, py;
         if (!mickeys_.pixel_at(e.x, e.y, &px, &py)) return false;
     }
-    m.mouse.buttons |= bit;
-    m.mouse.seen_down &= static_cast<uint16_t>(~bit);
-    pressed_at_[bit >> 1] = Clock::now();
-    calls_at_press_[bit >> 1] = calls_;
-    late_release_ &= static_cast<uint16_t>(~bit);
+    clicks_.press(m, bit, moment(Clock::now()));
     return true;
 }
 
-void Events::program_called(platform::InputCall call) {
-    if (call == platform::InputCall::mouse)
-        ++calls_.mouse;
-    else
-        ++calls_.keyboard;
-}
-
-bool Events::seen(const platform::Machine& m, uint16_t bit) const {
-    const Calls& at = calls_at_press_[bit >> 1];
-    const bool reads_no_mouse = calls_.mouse == at.mouse && calls_.keyboard >= at.keyboard + 2;
-    return (m.mouse.seen_down & bit) || reads_no_mouse;
-}
-
-bool Events::releasable(const platform::Machine& m, uint16_t bit, Clock::time_point now) const {
-    return seen(m, bit) && now - pressed_at_[bit >> 1] >= kShortestClick;
-}
-
 bool Events::late_releases(platform::Machine& m, Clock::time_point now) {
-    bool reached_model = false;
-    for (uint16_t bit = 1; bit <= 4; bit <<= 1)
-        if ((late_release_ & bit) && releasable(m, bit, now)) {
-            late_release_ &= static_cast<uint16_t>(~bit);
-            m.mouse.buttons &= static_cast<uint16_t>(~bit);
-            reached_model = true;
-        }
-    return reached_model;
+    return clicks_.release_due(m, moment(now));
 }
 
 Clock::time_point Events::next_late_release(const platform::Machine& m) const {
-    Clock::time_point at = Clock::time_point::max();
-    for (uint16_t bit = 1; bit <= 4; bit <<= 1)
-        if ((late_release_ & bit) && seen(m, bit))
-            at = std::min(at, pressed_at_[bit >> 1] + kShortestClick);
-    return at;
+    const uint64_t at = clicks_.next_due(m);
+    if (at == ClickHold::kNever) return Clock::time_point::max();
+    return Clock::time_point(std::chrono::microseconds(at));
 }
 
 void Events::capture(platform::Machine& m, bool on) {
-    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 && on) {
-        title_->notify(std::string("cannot capture the mouse: ") + SDL_GetError(), Clock::now());
+    std::string why;
+    if (!effects_->set_relative_mouse(on, &why) && on) {
+        title_->notify(title_text(kCannotCapture, why.c_str()), Clock::now());
         return;
     }
     captured_ = on;
     if (!on) {
         // Buttons held at the release would stay down in the model.
-        m.mouse.buttons = 0;
-        swallowed_ = late_release_ = 0;
+        clicks_.drop(m);
+        swallowed_ = 0;
         // The host pointer comes back where the program's pointer is.
         if (const ProgramPointer p = program_pointer(m); p.placed) {
             int x, y;
             mickeys_.window_point(p.x, p.y, &x, &y);
-            SDL_WarpMouseInWindow(window_, x, y);
+            effects_->warp_mouse(x, y);
         }
     }
     title_->set_captured(on, Clock::now());
@@ -349,16 +300,16 @@ void Events::capture(platform::Machine& m, bool on) {
 
 void Events::show_host_cursor(bool shown) {
     if (shown == cursor_shown_) return;
-    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    effects_->show_cursor(shown);
     cursor_shown_ = shown;
 }
 
 void Events::set_geometry(const Geometry& g) {
     mickeys_.set_geometry(g.window, g.drawable, g.frame, g.picture);
-    if (mode_ != MouseMode::seamless || SDL_GetMouseFocus() != window_) return;
+    if (mode_ != MouseMode::seamless || !effects_) return;
     // The picture moved under the host pointer: another pixel is under it.
     int x, y;
-    if (host_pointer_in_window(window_, &x, &y)) follow_host_pointer(x, y);
+    if (effects_->pointer_over_window(&x, &y)) follow_host_pointer(x, y);
 }
 
 } // namespace host

@@ -7,43 +7,39 @@
 
 #include <cstdint>
 
+#include "host/shared/click_hold.h"
+#include "host/window/effects.h"
 #include "host/window/pacing.h"
 #include "host/window/presenter.h"
 #include "host/window/title.h"
 #include "host/window/window.h"
+#include "host/window/window_keys.h"
 
 namespace host {
 
-enum class Request {
-    none,
-    input,         // the event reached the model
-    power_off,     // the window was closed (after the program's end: a key or a click too)
-    screenshot,    // Ctrl+F5
-    fullscreen,    // Alt+Enter, F11
-    aspect,        // F12
-    redraw,        // the window needs drawing again
-    lost_textures, // the renderer lost its textures
-    geometry,      // the window changed size
-    record,        // Ctrl+F6: start or stop a recording
-};
+// A mouse reports its buttons some 40 times a second, so a click is down
+// for at least that long (in the microseconds of the click rule's moments).
+constexpr uint64_t kShortestClickUs = 25000;
 
 class Events {
   public:
-    void attach(SDL_Window* window, MouseMode mode, Title* title);
+    // `effects` and `title` null: events that would change them must not come.
+    void attach(Effects* effects, MouseMode mode, Title* title);
     Request handle(platform::Machine& m, const SDL_Event& e);
     // After the program has ended, its screen stays until the user is done
-    // with it: a key (other than the front end's own and lone modifiers) or
-    // a click closes the window; nothing reaches the model.
+    // with it: a key (other than the window's own and lone modifiers) or a
+    // click closes the window; nothing reaches the model.
     Request handle_after_end(platform::Machine& m, const SDL_Event& e);
     // While a recording plays, the user's keys and mouse wait: only the
     // front end's own keys and the window's events count.
     Request handle_while_playing(platform::Machine& m, const SDL_Event& e);
     // Gives the mouse back to the desktop: no capture, the host pointer shown.
     void release(platform::Machine& m);
-    // Counts the program's input calls: a quick click is held until the
-    // program has read the mouse's buttons while it was down, unless it
-    // reads no mouse at all (two keyboard calls and no mouse call since).
-    void program_called(platform::InputCall call);
+    // Ends a capture, if there is one (Request::release_mouse).
+    void release_capture(platform::Machine& m);
+    // Counts the program's input calls, for the rule that holds a quick
+    // click (host/shared/click_hold.h).
+    void program_called(platform::InputCall call) { clicks_.program_called(call); }
     // Releases of quick clicks, once the buttons were down long enough and
     // the program saw them; true when one reached the model.
     bool late_releases(platform::Machine& m, Clock::time_point now);
@@ -67,10 +63,8 @@ class Events {
     bool follow_host_pointer(int x, int y);
     void capture(platform::Machine& m, bool on);
     void show_host_cursor(bool shown);
-    bool seen(const platform::Machine& m, uint16_t bit) const;
-    bool releasable(const platform::Machine& m, uint16_t bit, Clock::time_point now) const;
 
-    SDL_Window* window_ = nullptr;
+    Effects* effects_ = nullptr;
     MouseMode mode_ = MouseMode::capture;
     Title* title_ = nullptr;
     MickeyCounter mickeys_;
@@ -78,14 +72,8 @@ class Events {
     bool cursor_shown_ = true;
     bool host_pixel_known_ = false; // seamless: the pixel under the host pointer
     int host_pixel_x_ = 0, host_pixel_y_ = 0;
-    uint16_t swallowed_ = 0;               // buttons whose release belongs to the front end
-    uint16_t late_release_ = 0;            // buttons released before the shortest click
-    Clock::time_point pressed_at_[3] = {}; // by button bit: 1, 2 and 4 at 0, 1 and 2
-    struct Calls {
-        uint64_t keyboard = 0, mouse = 0;
-    };
-    Calls calls_;                // the program's input calls so far
-    Calls calls_at_press_[3];    // and at each button's press
+    uint16_t swallowed_ = 0; // buttons whose release belongs to the front end
+    ClickHold clicks_{kShortestClickUs};
     int text_scan_ = -1;         // the scan code for the character the last key types
     bool key_gave_word_ = false; // the last key gave its word: drop its text
 };

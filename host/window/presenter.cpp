@@ -113,12 +113,6 @@ void Presenter::drop_textures() {
     source_size_ = target_size_ = {};
 }
 
-void Presenter::toggle_fullscreen() {
-    SDL_Window* window = display_->window;
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
 Aspect Presenter::toggle_aspect() {
     aspect_ = aspect_ == Aspect::square ? Aspect::four_by_three : Aspect::square;
     return aspect_;

@@ -31,7 +31,6 @@ class Presenter {
     void redraw();
     // The textures' contents, or the textures themselves, are gone.
     void drop_textures();
-    void toggle_fullscreen();
     // Switches between 4:3 and square pixels; gives the new setting.
     Aspect toggle_aspect();
     Aspect aspect() const { return aspect_; }

@@ -10,6 +10,9 @@
 #include <numeric>
 #include <system_error>
 
+#include "host/shared/outputs.h"
+#include "host/window/title.h"
+#include "host/window/title_texts.h"
 #include "host/window/window.h"
 
 namespace host {
@@ -134,9 +137,8 @@ Frame stretched_lines(const Frame& frame, int height) {
 
 std::string save_screenshot(const platform::Machine& m, const TextLook& look, Aspect aspect,
                             const std::string& folder) {
-    if (folder.empty()) return "no folder for screenshots: choose one with --screenshot-dir FOLDER";
-    const std::string cannot =
-        "cannot write screenshots into " + folder + ": choose another with --screenshot-dir FOLDER";
+    if (folder.empty()) return kShotNoFolder;
+    const std::string cannot = title_text(kShotCannotWrite, folder.c_str());
     Frame shot;
     render(m, look, &shot);
     std::error_code error;
@@ -144,13 +146,19 @@ std::string save_screenshot(const platform::Machine& m, const TextLook& look, As
     const std::string path = next_screenshot_path(folder);
     int ax = 1, ay = 1;
     screenshot_aspect({shot.width, shot.height}, aspect, &ax, &ay);
-    if (!write_png(path, shot, ax, ay)) return cannot;
+    // Each written whole: a full disk leaves no cut-off picture.
+    std::string why;
+    if (!write_whole_file(
+            path, [&](std::FILE* file) { return write_png(file, shot, ax, ay); }, &why))
+        return cannot;
     const Size shape = display_shape({shot.width, shot.height}, aspect);
-    if (shape.h == shot.height) return "saved " + path;
+    if (shape.h == shot.height) return title_text(kShotSaved, path.c_str());
     const std::string copy = path.substr(0, path.size() - 4) + "-4x3.png";
-    if (!write_png(copy, stretched_lines(shot, shape.h)))
-        return "saved " + path + ", cannot write " + copy;
-    return "saved " + path + " and its 4:3 copy";
+    const Frame stretched = stretched_lines(shot, shape.h);
+    if (!write_whole_file(
+            copy, [&](std::FILE* file) { return write_png(file, stretched); }, &why))
+        return title_text(kShotCopyFailed, path.c_str(), copy.c_str());
+    return title_text(kShotSavedWithCopy, path.c_str());
 }
 
 } // namespace host

@@ -1,14 +1,27 @@
 // The window's title and its notices.
 #include "host/window/title.h"
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "host/window/title_texts.h"
+
 namespace host {
 
 namespace {
 
-constexpr char kReleaseHint[] = "Ctrl+F10 releases the mouse";
 constexpr auto kNoticeTime = std::chrono::seconds(4);
 
 } // namespace
+
+std::string title_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
 
 void Title::notify(const std::string& text, Clock::time_point now) {
     notice_ = text;
@@ -27,9 +40,9 @@ void Title::set_activity(const std::string& activity, Clock::time_point now) {
 }
 
 void Title::set_ended(int status, const std::string& dos_folder, Clock::time_point now) {
-    ended_ = "exit status " + std::to_string(status);
-    if (!dos_folder.empty()) ended_ += "; DOS was in " + dos_folder;
-    ended_ += "; a key or a click closes the window";
+    ended_ = title_text(kEndedStatus, status);
+    if (!dos_folder.empty()) ended_ += title_text(kEndedDosFolder, dos_folder.c_str());
+    ended_ += kEndedClose;
     update(now);
 }
 
@@ -37,14 +50,14 @@ void Title::update(Clock::time_point now) {
     std::string title = kWindowName;
     if (!activity_.empty()) title += " (" + activity_ + ")";
     if (now < notice_until_)
-        title += " - " + notice_;
+        title += kTitleSeparator + notice_;
     else if (!ended_.empty())
-        title += " - " + ended_;
+        title += kTitleSeparator + ended_;
     else if (captured_)
-        title += std::string(" - ") + kReleaseHint;
+        title += std::string(kTitleSeparator) + kReleaseHint;
     if (title == shown_) return;
     shown_ = title;
-    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    if (effects_) effects_->set_title(title);
 }
 
 Clock::time_point Title::next_change(Clock::time_point now) const {

@@ -3,18 +3,20 @@
 // ended, its exit status and how to close the window.
 #pragma once
 
-#include <SDL_video.h>
-
 #include <string>
 
+#include "host/window/effects.h"
 #include "host/window/pacing.h"
 #include "host/window/window.h"
 
 namespace host {
 
+// A text of title_texts.h with its values filled in, as printf fills them.
+std::string title_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 class Title {
   public:
-    void attach(SDL_Window* window) { window_ = window; }
+    void attach(Effects* effects) { effects_ = effects; }
     // Shows `text` in the title for a few seconds.
     void notify(const std::string& text, Clock::time_point now);
     void set_captured(bool captured, Clock::time_point now);
@@ -31,7 +33,7 @@ class Title {
     Clock::time_point next_change(Clock::time_point now) const;
 
   private:
-    SDL_Window* window_ = nullptr;
+    Effects* effects_ = nullptr;
     bool captured_ = false;
     std::string activity_;
     std::string ended_; // what the title says once the program has ended

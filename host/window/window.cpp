@@ -5,7 +5,6 @@
 // event translation, pacing, presenting, the title and screenshots; and
 // ends the run, however it ends.
 #include <SDL.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,25 +18,22 @@
 #include "host/headless/player.h"
 #include "host/shared/host.h"
 #include "host/shared/screen_watch.h"
+#include "host/shared/signals.h"
+#include "host/window/effects.h"
 #include "host/window/events.h"
 #include "host/window/input_times.h"
 #include "host/window/pacing.h"
 #include "host/window/presenter.h"
 #include "host/window/recording_file.h"
+#include "host/window/schedule.h"
 #include "host/window/setup.h"
 #include "host/window/title.h"
+#include "host/window/title_texts.h"
 #include "host/window/window.h"
 
 namespace host {
 
 namespace {
-
-constexpr char kRecordingActivity[] = "recording, Ctrl+F6 stops";
-// Asking SDL for new events costs a dozen system calls with X11. Right
-// after a wait found none they are not asked for again for a while, and
-// they are asked for at least this often, whatever the waits say.
-constexpr std::chrono::microseconds kQuietFor(250);
-constexpr std::chrono::milliseconds kPumpEvery(4);
 
 // The folder Ctrl+F5 saves into, as the options say.
 std::string screenshot_folder(const Options& options) {
@@ -51,7 +47,8 @@ std::string screenshot_folder(const Options& options) {
 enum class Ending {
     program,   // the program ended (ESC, or an error it reports)
     power_off, // the window was closed
-    failure,   // the front end could not start
+    failure,   // the front end could not start, or an output could not be written
+    signal,    // SIGINT, SIGTERM or SIGHUP
 };
 
 class WindowHost final : public platform::Host, public ScriptPlayer::Front {
@@ -59,10 +56,40 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
     explicit WindowHost(const Options& options)
         : options_(options), screenshot_folder_(screenshot_folder(options)) {}
 
-    // The run is to play these commands first, at their pace.
-    void play(std::vector<Command> commands) {
-        player_ = std::make_unique<ScriptPlayer>(std::move(commands), this);
-        title_.set_activity("playing " + options_.play, Clock::now());
+    // The run is to play this script first, at its pace.
+    void play(std::unique_ptr<ScriptReader> script) {
+        script_ = std::move(script);
+        player_ = std::make_unique<ScriptPlayer>(this);
+        title_.set_activity(title_text(kPlayingActivity, options_.play.c_str()), Clock::now());
+    }
+
+    // The recording's next command; one that cannot be read ends the run
+    // with its line named, status 4 (or 128+N for a signal).
+    bool next_command(platform::Machine& m, Command* command) override {
+        if (!script_) return false;
+        std::string error;
+        const ScriptReader::Result result = script_->next(command, &error);
+        if (!setup_checked_ &&
+            (result == ScriptReader::Result::command || result == ScriptReader::Result::end)) {
+            setup_checked_ = true;
+            std::string why;
+            if (!recorded_setup_matches(script_->header(), options_, &why)) {
+                std::fprintf(stderr, "vellumark: %s\n", why.c_str());
+                end(&m, 4, Ending::failure);
+            }
+        }
+        switch (result) {
+        case ScriptReader::Result::command:
+            return true;
+        case ScriptReader::Result::end:
+            return false;
+        case ScriptReader::Result::error:
+            std::fprintf(stderr, "vellumark: %s\n", error.c_str());
+            end(&m, 4, Ending::failure);
+        case ScriptReader::Result::interrupted:
+            break;
+        }
+        end(&m, 128 + end_signal(), Ending::signal);
     }
 
     // --record: from the start of the run. False, with a message, when the
@@ -76,16 +103,21 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
 
     bool open() {
         if (!open_display(options_, &display_)) return false;
-        pacer_.set_refresh(display_.refresh);
+        schedule_.open(display_.refresh, display_.x11_fd);
         presenter_.attach(&display_, options_.aspect);
-        title_.attach(display_.window);
-        events_.attach(display_.window, options_.mouse, &title_);
+        effects_.attach(display_.window);
+        title_.attach(&effects_);
+        events_.attach(&effects_, options_.mouse, &title_);
         events_.set_geometry(presenter_.geometry());
         times_.open_from_environment();
         return true;
     }
 
+    // The window's round at each input call: take the events that came,
+    // present what is due, then wait for the next event or due time and
+    // take what came meanwhile.
     void input(platform::Machine& m, platform::InputCall call) override {
+        check_run(m);
         if (ended_) return run_input(m, call);
         recording_.recorder().before(m);
         if (player_)
@@ -109,9 +141,11 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         }
         const Clock::time_point due = pace_origin_ + std::chrono::milliseconds(ms - pace_first_);
         for (Clock::time_point now = Clock::now(); now < due; now = Clock::now()) {
+            take_events(m);
             present_changes(m, now, std::min(due, next_timed_change(m, now)));
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
-            wait_event(m, static_cast<int>(std::clamp<long long>(left.count(), 1, 20)));
+            schedule_.wait_for(static_cast<int>(std::clamp<long long>(left.count(), 1, 20)));
+            check_run(m); // a signal that came during the wait
         }
     }
 
@@ -123,12 +157,12 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
     // The program's input call while a recording plays: the recording
     // gives the input, the user's waits until it has ended.
     void play_input(platform::Machine& m, platform::InputCall call) {
-        pump(m);
+        take_events(m);
         const bool over = player_->input(m, call) == ScriptPlayer::Step::ended;
         if (over || player_->finished()) {
             player_.reset();
             title_.set_activity(recording_.recording() ? kRecordingActivity : "", Clock::now());
-            title_.notify("played " + options_.play + "; the program is yours", Clock::now());
+            title_.notify(title_text(kPlayedNotice, options_.play.c_str()), Clock::now());
         }
         const Clock::time_point now = Clock::now();
         present_changes(m, now, next_timed_change(m, now));
@@ -150,36 +184,36 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         if (recording_.recording()) {
             const bool written = recording_.stop(ms_since(started_));
             title_.set_activity("", now);
-            title_.notify((written ? "recorded " : "cannot write ") + recording_.path(), now);
+            title_.notify(title_text(written ? kRecordedNotice : kRecordingCannotWrite,
+                                     recording_.path().c_str()),
+                          now);
             return;
         }
         std::error_code error;
         std::filesystem::create_directories(screenshot_folder_, error);
         const std::string path = next_recording_path(screenshot_folder_);
-        title_.notify(start_recording(path) ? "recording into " + path : "cannot write " + path,
+        title_.notify(title_text(start_recording(path) ? kRecordingInto : kRecordingCannotWrite,
+                                 path.c_str()),
                       now);
     }
 
     void run_input(platform::Machine& m, platform::InputCall call) {
         events_.program_called(call);
-        bool reached_model = pump(m);
+        bool reached_model = take_events(m);
         const Clock::time_point now = Clock::now();
         if (events_.late_releases(m, now)) {
-            pacer_.input_arrived(now);
+            schedule_.input_arrived(now);
             reached_model = true;
         }
         const Clock::time_point due = next_timed_change(m, now);
         const bool presented = present_changes(m, now, due);
         const bool key_wait = call == platform::InputCall::key_wait && m.keyboard.empty();
-        const Wait wait = pacer_.wait(now, reached_model, presented, key_wait, due);
-        if (wait.idle)
-            sleep_for_event(m, wait.ms);
-        else if (wait.ms > 0)
-            wait_event(m, wait.ms);
+        if (schedule_.wait(now, reached_model, presented, key_wait, due)) take_events(m);
         if (call == platform::InputCall::mouse) {
             events_.feed_pointer(m);
             times_.mouse_read();
         }
+        check_run(m); // a signal that came during a wait
     }
 
   public:
@@ -187,15 +221,21 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         end(&m, status, Ending::program);
     }
 
-    void write_stdout(const char* bytes, size_t count) override { stdout_.write(bytes, count); }
+    void write_stdout(const char* bytes, size_t count) override {
+        // A pipe whose reader went away takes no more, and the run goes on
+        // (it ends with status 4); any other failure ends it at once.
+        if (!stdout_.write(bytes, count) && !stdout_.reader_gone())
+            end(&platform::attached(), 4, Ending::failure);
+    }
 
     bool open_stdout() { return stdout_.open(options_.dos_stdout); }
 
     // Ends the run, however it ends. When the program ended: the exit dump,
-    // on a failure its message on standard error, and unless the options
-    // say otherwise its final screen in the window until the user is done
-    // with it. Then the window closes, a terminal gets a copy of the screen
-    // and the process exits with `status`.
+    // the outputs closed, on a failure its message on standard error, and
+    // unless the options say otherwise its final screen in the window until
+    // the user is done with it. Then the window closes, a terminal gets a
+    // copy of the screen and the process exits with `status` (4 when an
+    // output could not be written; a signal's 128 + N stays).
     [[noreturn]] void end(platform::Machine* m, int status, Ending how) {
         // A recording ends with the program's last input, or where the
         // window closed.
@@ -207,17 +247,17 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         }
         if (m && how == Ending::program) {
             m->exit_status = status;
-            if (!options_.exit_dump.empty() && !write_exit_dump(*m, options_.exit_dump)) {
-                std::fprintf(stderr, "vellumark: cannot write the exit dump %s.*\n",
-                             options_.exit_dump.c_str());
+            std::string why;
+            if (!options_.exit_dump.empty() && !write_exit_dump(*m, options_.exit_dump, &why)) {
+                std::fprintf(stderr, "vellumark: cannot write the exit dump %s\n", why.c_str());
                 status = 4;
             }
-            stdout_.close();
+            if (!close_outputs(*m)) status = 4;
             if (status == 1 || status == 2) report_failure(*m, stdout_, status);
+            final_status_ = status;
             if (!options_.close_on_exit) linger(*m, status);
         }
-        if (m && m->trace) std::fclose(m->trace);
-        if (m) m->trace = nullptr;
+        if (m && !close_outputs(*m) && status < 128) status = 4;
         presenter_.drop_textures();
         close_display(&display_);
         // The final screen, the farewell notice on it, stays readable on the terminal.
@@ -226,7 +266,40 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         std::_Exit(status);
     }
 
+    // The X server went away. Once the program has ended its status stands:
+    // only the showing of its final screen is lost, and the outputs were
+    // written at its end. While it runs, the run has failed (status 1, as
+    // for no display at the start), with what it wrote so far kept.
+    [[noreturn]] void lost_display() {
+        int status = final_status_ >= 0 ? final_status_ : 1;
+        if (platform::Machine* m = machine_; m && !close_outputs(*m)) status = 4;
+        std::fprintf(stderr, "vellumark: the connection to the display was lost\n");
+        std::_Exit(status);
+    }
+
+    void set_machine(platform::Machine* m) { machine_ = m; }
+
   private:
+    // A signal that ends the run, or a trace that could not be written (but
+    // for a pipe whose reader went away), ends it here.
+    void check_run(platform::Machine& m) {
+        if (end_signal()) end(&m, 128 + end_signal(), Ending::signal);
+        if (m.trace_failed && m.trace_errno != EPIPE) end(&m, 4, Ending::failure);
+    }
+
+    // Closes the trace and DOS's standard output, once; false, with the
+    // messages naming them, when either could not be written.
+    bool close_outputs(platform::Machine& m) {
+        if (outputs_closed_) return outputs_ok_;
+        outputs_closed_ = true;
+        const std::string trace = close_trace(m, options_.trace);
+        if (!trace.empty()) std::fprintf(stderr, "vellumark: %s\n", trace.c_str());
+        const bool written = stdout_.close();
+        if (!written) std::fprintf(stderr, "vellumark: %s\n", stdout_.failure().c_str());
+        outputs_ok_ = trace.empty() && written;
+        return outputs_ok_;
+    }
+
     // The program has ended: the window goes on showing its final screen,
     // the exit status in the title, as an emulator stays at its prompt,
     // until a key, a click or closing the window. Nothing reaches the model.
@@ -235,7 +308,7 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         events_.release(m);
         const bool failed = status == 1 || status == 2;
         title_.set_ended(status, failed ? dos_host_folder(m) : std::string(), Clock::now());
-        redraw_ = true;
+        schedule_.want_redraw();
         m.keyboard.head = m.keyboard.tail; // keys the program left unread went with it
         while (!closing_) input(m, platform::InputCall::key_wait);
     }
@@ -258,61 +331,19 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         return false;
     }
 
-    // Handles the queued events; true when any of them reached the model.
-    bool pump(platform::Machine& m) {
-        const Clock::time_point now = Clock::now();
-        if (now - quiet_since_ >= kQuietFor || now - last_pump_ >= kPumpEvery) {
-            SDL_PumpEvents();
-            last_pump_ = quiet_since_ = now;
-        }
+    // Handles the events that came; true when any of them reached the model.
+    bool take_events(platform::Machine& m) {
         bool reached_model = false;
         SDL_Event e;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            reached_model |= handle(m, e);
+        while (schedule_.take_event(&e)) reached_model |= handle(m, e);
         return reached_model;
-    }
-
-    // Waits up to `ms` for an event and handles it with the rest queued.
-    // With X11 the wait is on the display connection itself, which costs one
-    // system call where SDL's wait costs a dozen.
-    bool wait_event(platform::Machine& m, int ms) {
-        if (display_.x11_fd >= 0) {
-            pollfd connection{display_.x11_fd, POLLIN, 0};
-            if (poll(&connection, 1, ms) > 0)
-                quiet_since_ = {}; // something came: ask SDL at once
-            else
-                quiet_since_ = Clock::now();
-            return pump(m);
-        }
-        return sleep_for_event(m, ms);
-    }
-
-    // Sleeps until an event comes or `ms` have passed, and handles what came.
-    // With X11 the sleep too is on the display connection: SDL's own wait
-    // sends the window a wake-up message for each event it takes in, and
-    // one that reaches the server after the window is gone at the exit
-    // fails with BadWindow, on which Xlib ends the process with status 1.
-    bool sleep_for_event(platform::Machine& m, int ms) {
-        if (display_.x11_fd >= 0) {
-            // What Xlib has read already would not wake the poll.
-            SDL_PumpEvents();
-            last_pump_ = quiet_since_ = Clock::now();
-            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return pump(m);
-            return wait_event(m, ms);
-        }
-        SDL_Event e;
-        const bool got = SDL_WaitEventTimeout(&e, ms) != 0;
-        last_pump_ = quiet_since_ = Clock::now();
-        if (!got) return false;
-        const bool reached_model = handle(m, e);
-        return pump(m) || reached_model;
     }
 
     // Carries out what an event asks of the front end; true for input.
     bool act(platform::Machine& m, Request request) {
         switch (request) {
         case Request::input:
-            pacer_.input_arrived(Clock::now());
+            schedule_.input_arrived(Clock::now());
             return true;
         case Request::power_off:
             // Closing the window switches the machine off: the run ends at once.
@@ -330,22 +361,25 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         case Request::record:
             if (!ended_) toggle_recording();
             break;
+        case Request::release_mouse:
+            events_.release_capture(m);
+            break;
         case Request::fullscreen:
-            presenter_.toggle_fullscreen();
+            effects_.toggle_fullscreen();
             geometry_changed();
             break;
         case Request::aspect:
-            title_.notify(presenter_.toggle_aspect() == Aspect::square ? "square pixels"
-                                                                       : "4:3 picture",
+            title_.notify(presenter_.toggle_aspect() == Aspect::square ? kSquarePixels
+                                                                       : kFourByThree,
                           Clock::now());
             geometry_changed();
             break;
         case Request::lost_textures:
             presenter_.drop_textures();
-            redraw_ = true;
+            schedule_.want_redraw();
             break;
         case Request::redraw:
-            redraw_ = true;
+            schedule_.want_redraw();
             break;
         case Request::geometry:
             geometry_changed();
@@ -358,7 +392,7 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
 
     void geometry_changed() {
         events_.set_geometry(presenter_.geometry());
-        redraw_ = true;
+        schedule_.want_redraw();
     }
 
     // The next moment the window must check the screen whatever the program
@@ -373,7 +407,7 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
     // Presents the rows of the display that changed, when the pacer says
     // it is time to check; true if it presented.
     bool present_changes(platform::Machine& m, Clock::time_point now, Clock::time_point due) {
-        if (!pacer_.check_due(now, redraw_, due)) return false;
+        if (!schedule_.check_due(now, due)) return false;
         title_.update(now);
         const TextLook look = visible_look(m, blink_at(now));
         platform::DirtyRows rows;
@@ -382,13 +416,12 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
             const Clock::time_point start = Clock::now();
             presenter_.present(m, look, rows);
             if (change == Change::content) times_.presented(start, Clock::now());
-        } else if (redraw_)
+        } else if (schedule_.redraw_wanted())
             presenter_.redraw();
         else
             return false;
-        redraw_ = false;
         if (presenter_.take_resized()) events_.set_geometry(presenter_.geometry());
-        pacer_.presented(now, change == Change::content);
+        schedule_.presented(now, change == Change::content);
         return true;
     }
 
@@ -396,35 +429,43 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
     const std::string screenshot_folder_;
     Display display_;
     Presenter presenter_;
+    SdlEffects effects_;
     Events events_;
     Title title_;
-    Pacer pacer_;
+    Schedule schedule_;
     ScreenWatch watch_;
     InputTimes times_;
-    bool redraw_ = true;
     bool ended_ = false;   // the program has ended; its screen stays
     bool closing_ = false; // and the user is done with it
     DosStdout stdout_;
-    Clock::time_point last_pump_{};   // SDL last asked for events
-    Clock::time_point quiet_since_{}; // no events came since then
     Clock::time_point started_ = Clock::now();
     RecordingFile recording_;
     std::unique_ptr<ScriptPlayer> player_; // while a recording plays
+    std::unique_ptr<ScriptReader> script_; // what it plays, read as it goes
+    bool setup_checked_ = false;           // its header against the machine
     bool paced_ = false;                   // its first `at` has come
     Clock::time_point pace_origin_{};
     long pace_first_ = 0;
+    platform::Machine* machine_ = nullptr;
+    bool outputs_closed_ = false, outputs_ok_ = true;
+    int final_status_ = -1; // the status once the program has ended
 };
 
 } // namespace
 
 int run_window(const Options& given) {
+    // The front end's own handlers end the run (SDL's would make SIGINT and
+    // SIGTERM a closed window, status 0).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catch_end_signals();
     // A recording plays on the machine it was made on.
     static Options options = given;
-    std::vector<Command> commands;
+    std::unique_ptr<ScriptReader> script;
     if (!options.play.empty()) {
-        ScriptHeader header;
-        if (!read_script(options.play, &commands, &header)) return 4;
-        take_recorded_setup(header, &options);
+        int status = 4;
+        script = open_script(options.play, &status);
+        if (!script) return status;
+        take_recorded_setup(script->header(), &options);
     }
     if (!start_video()) {
         std::fprintf(
@@ -435,10 +476,12 @@ int run_window(const Options& given) {
     }
     static WindowHost host(options); // both live until the process ends
     if (!host.open()) host.end(nullptr, 1, Ending::failure);
+    on_lost_x11_connection([] { host.lost_display(); });
     static platform::Machine machine(&host);
+    host.set_machine(&machine);
     if (!configure_machine(machine, options) || !host.open_stdout() || !host.record_from_start())
         host.end(&machine, 4, Ending::failure);
-    if (!options.play.empty()) host.play(std::move(commands));
+    if (script) host.play(std::move(script));
     machine.vga.retrace_clock = retrace_now;
     platform::attach(machine);
     vellumark_main();

@@ -11,11 +11,9 @@
 
 #include "host/shared/host.h"
 #include "host/shared/keys.h"
+#include "host/window/title_texts.h"
 
 namespace host {
-
-// The window's name, at the start of its title.
-constexpr char kWindowName[] = "Vellumark";
 
 // ---- keyboard --------------------------------------------------------------
 
@@ -106,6 +104,11 @@ class MickeyCounter {
 // The file descriptor of the window's X11 connection, or -1 for other
 // video drivers.
 int x11_connection_fd(SDL_Window* window);
+
+// Has Xlib call `lost` when the connection to the X server breaks (the
+// server went away), in place of its own exit with status 1. `lost` must
+// not return.
+void on_lost_x11_connection(void (*lost)());
 
 // Where the host pointer is in the window, in its units (outside it too);
 // false when it is on another screen.

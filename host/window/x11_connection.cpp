@@ -19,6 +19,31 @@ int x11_connection_fd(SDL_Window* window) {
     return -1;
 }
 
+namespace {
+
+void (*lost_connection)() = nullptr;
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int on_io_error(::Display*) {
+    if (lost_connection) lost_connection();
+    return 0; // Xlib exits after a handler that returns
+}
+#endif
+
+} // namespace
+
+void on_lost_x11_connection(void (*lost)()) {
+    lost_connection = lost;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // Xlib is the one SDL loaded.
+    using SetHandler = int (*(*)(int (*)(::Display*)))(::Display*);
+    static void* const xlib = SDL_LoadObject("libX11.so.6");
+    const auto set =
+        xlib ? reinterpret_cast<SetHandler>(SDL_LoadFunction(xlib, "XSetIOErrorHandler")) : nullptr;
+    if (set) set(on_io_error);
+#endif
+}
+
 bool host_pointer_in_window(SDL_Window* window, int* x, int* y) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     // Asked of the X server: SDL's own figures are those of the last motion

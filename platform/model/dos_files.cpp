@@ -1,6 +1,9 @@
 // DOS file names, the handle services and the runtime's buffered streams.
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/model/machine.h"
 #include "platform/model/services.h"
@@ -44,6 +47,27 @@ bool valid_component(const std::string& part) {
     return !part.empty() && part != "." && part != ".." && part.find(':') == std::string::npos;
 }
 
+// Opens a host file as DOS's file services would open a file: only a
+// regular file opens. A folder or a host special file (a named pipe, a
+// device) is no file to DOS, and opening one must not wait for a writer or
+// a reader, so the open never blocks and the file's kind is checked on the
+// open descriptor. Writing creates the file or empties it.
+std::FILE* open_regular(const std::string& path, bool write) {
+    const int flags = write ? O_WRONLY | O_CREAT : O_RDONLY;
+    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        (write && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, write ? "wb" : "rb");
+    if (!file) close(fd);
+    return file;
+}
+
 } // namespace
 
 bool resolve_dos_name(const Machine& m, const char* name, bool create, std::string* host_path) {
@@ -76,8 +100,7 @@ Dos::~Dos() {
 
 bool dos_open_file(Machine& m, const char* name, uint16_t* handle) {
     std::string path;
-    std::FILE* file =
-        resolve_dos_name(m, name, false, &path) ? std::fopen(path.c_str(), "rb") : nullptr;
+    std::FILE* file = resolve_dos_name(m, name, false, &path) ? open_regular(path, false) : nullptr;
     int slot = -1;
     if (file)
         for (int h = 5; h < 20 && slot < 0; ++h)
@@ -118,7 +141,7 @@ Stream* open_stream(Machine& m, const char* name, const char* mode) {
     std::string path;
     std::FILE* file = nullptr;
     if ((read || write) && resolve_dos_name(m, name, write, &path))
-        file = std::fopen(path.c_str(), write ? "wb" : "rb");
+        file = open_regular(path, write);
     m.trace_line("open %s %s", name, file ? "ok" : "fail");
     if (!file) return nullptr;
     auto stream = std::make_unique<Stream>();

@@ -1,5 +1,6 @@
 // platform.h on the attached model: each call is the service or instruction
 // it names, answered by the machine's devices.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <string>
@@ -112,7 +113,10 @@ void dos_close(uint16_t handle) {
 void dos_exit(uint8_t status) {
     Machine& m = attached();
     m.trace_line("exit %d", status);
-    if (m.trace) std::fflush(m.trace);
+    if (m.trace && std::fflush(m.trace) != 0 && !m.trace_failed) {
+        m.trace_failed = true;
+        m.trace_errno = errno;
+    }
     m.exit_status = status;
     m.host->exit(m, status);
     std::abort(); // a host's exit never returns

@@ -2,6 +2,7 @@
 // default host.
 #include "platform/model/machine.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -43,12 +44,17 @@ Machine::~Machine() {
 }
 
 void Machine::trace_line(const char* format, ...) {
-    if (!trace) return;
+    if (!trace || trace_failed) return;
     va_list args;
     va_start(args, format);
-    std::vfprintf(trace, format, args);
+    const bool written = std::vfprintf(trace, format, args) >= 0;
     va_end(args);
-    std::fputc('\n', trace);
+    // A failed write leaves the stream's error set; the front end ends the
+    // run at the program's next call of it, and nothing more is written.
+    if (std::fputc('\n', trace) == EOF || !written || std::ferror(trace)) {
+        trace_failed = true;
+        trace_errno = errno;
+    }
 }
 
 namespace detail {

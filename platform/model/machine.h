@@ -261,6 +261,8 @@ struct Machine {
     Heap far_heap;
     Host* host;
     std::FILE* trace = nullptr;
+    bool trace_failed = false; // a write to the trace failed (errno in trace_errno)
+    int trace_errno = 0;
     int exit_status = -1;
 
     void trace_line(const char* format, ...) __attribute__((format(printf, 2, 3)));

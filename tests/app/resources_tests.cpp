@@ -69,7 +69,7 @@ class ResourcesTest : public testing_support::MachineTest {
         return testing_support::run_to_exit(host, [] { load_resources(); });
     }
     // DOS standard output writes each newline as CR LF.
-    static std::string dos(std::string text) {
+    static std::string dos(const std::string& text) {
         std::string out;
         for (char c : text) {
             if (c == '\n') out += '\r';

@@ -334,8 +334,10 @@ class Case:
         after_enter(picture), if given, checks DOSBox's screen after Enter,
         taken once expected(picture) holds or the screen has settled."""
         steps = []
-        for key in keys:
-            steps += [f"key {key}", "passes 2"] if key == "enter" else [f"key {key}"]
+        for n, key in enumerate(keys):
+            # No passes after the last key: the program may end with it.
+            last = n + 1 == len(keys)
+            steps += [f"key {key}", "passes 2"] if key == "enter" and not last else [f"key {key}"]
         status, out, _ = self.harness(steps, data=data, options=options)
         with self.dosbox("VELLUMRK.COM > OUT.TXT", data=data) as session:
             session.wait_for_screen(menu_shown, "the menu")

@@ -54,9 +54,10 @@ REGRESSIONS = [
     "BUTTON3M.DAT byte 2 from 0Fh to 00h",
 ]
 
-# Enter in the menu (card 5), then ESC in the editor.
+# Enter in the menu (card 5), then ESC in the editor; a damaged file may
+# end the program at Enter.
 KEYS = b"\r\x1b"
-HARNESS_STEPS = "key enter\npasses 2\nkey esc\n"
+HARNESS_STEPS = "key enter\nmay-end\npasses 2\nkey esc\n"
 
 # Each run's status, written into its case folder by a batch file of its
 # own: DOS's ERRORLEVEL reaches a batch file that CALL starts.

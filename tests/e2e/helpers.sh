@@ -5,6 +5,24 @@ fail() {
   exit 1
 }
 
+# The window title's texts, read from the header the window makes its
+# title of: `title_text NAME` prints the text (a printf format where it
+# takes a value), `title NAME [VALUE...]` the whole title with the values
+# filled in.
+title_texts_header="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/host/window/title_texts.h"
+title_text() {
+  local text
+  text=$(sed -n "s/^constexpr char $1\[\] = \"\(.*\)\";\$/\1/p" "$title_texts_header")
+  [ -n "$text" ] || fail "no text $1 in $title_texts_header"
+  printf '%s' "$text"
+}
+title() {
+  local name=$1
+  shift
+  # shellcheck disable=SC2059 # the text is the format
+  printf "$(title_text kWindowName)$(title_text kTitleSeparator)$(title_text "$name")" "$@"
+}
+
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
   local limit=$1
@@ -69,7 +87,7 @@ screenshot() {
   local files=("$shots"/vellumark-????.png)
   shot=$shots/$(printf 'vellumark-%04d.png' $((${#files[@]} + 1)))
   xdotool key ctrl+F5
-  saved() { xdotool getwindowname "$window" 2>/dev/null | grep -qF "saved $shot"; }
+  saved() { xdotool getwindowname "$window" 2>/dev/null | grep -qF "$(title kShotSaved "$shot")"; }
   wait_for 30 saved || fail "no notice of $shot in the title: $(xdotool getwindowname "$window")"
   [ -f "$shot" ] || fail "the title names $shot, which is not there"
 }

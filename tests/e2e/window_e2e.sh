@@ -68,7 +68,7 @@ info=$("$png_region" info "$shot")
 # Beside it, the picture at 4:3 with square pixels, as the window shows it.
 copy=${shot%.png}-4x3.png
 [ "$("$png_region" info "$copy")" = "720 540 0 0" ] || fail "the menu's 4:3 copy $copy is not 720x540"
-xdotool getwindowname "$window" | grep -qxF "Vellumark - saved $shot and its 4:3 copy" ||
+xdotool getwindowname "$window" | grep -qxF "$(title kShotSavedWithCopy "$shot")" ||
   fail "the title does not name the screenshot: $(xdotool getwindowname "$window")"
 
 xdotool key Return
@@ -83,7 +83,7 @@ fi
 # Near the top left, so that the move below stays inside the window.
 xdotool mousemove --window "$window" 200 100
 xdotool click 1
-captured() { xdotool getwindowname "$window" | grep -q "Ctrl+F10 releases the mouse"; }
+captured() { xdotool getwindowname "$window" | grep -qxF "$(title kReleaseHint)"; }
 wait_for 30 captured || fail "the click did not capture the mouse: $(xdotool getwindowname "$window")"
 # (-70, 276) emulated pixels: 2 window pixels a column, 2.4 a line.
 xdotool mousemove_relative -- -140 663
@@ -183,7 +183,7 @@ focus_window "with --dos-dir"
 xdotool key Return
 wait_for 15 ended 1 || fail "no exit status 1 in the title: $(xdotool getwindowname "$window" 2>&1)"
 # The title names the folder too, for a launcher that drops standard error.
-xdotool getwindowname "$window" | grep -qF "exit status 1; DOS was in $work/empty; " ||
+xdotool getwindowname "$window" | grep -qxF "$(title kEndedStatus 1)$(printf "$(title_text kEndedDosFolder)$(title_text kEndedClose)" "$work/empty")" ||
   fail "the title does not name DOS's folder: $(xdotool getwindowname "$window")"
 expected_err="vellumark: the program ended with status 1: ERROR: Couldn't open DATA\FONT37.FNT
 vellumark: DOS's current directory was the host folder $work/empty"

@@ -50,7 +50,7 @@ focus_window "for the recorded session"
 xdotool key Down
 sleep 0.3
 xdotool key ctrl+F6
-recording() { title | grep -q "(recording, Ctrl+F6 stops)"; }
+recording() { title | grep -qF "($(title_text kRecordingActivity))"; }
 wait_for 30 recording || fail "the title does not say it records: $(title)"
 # The menu with its bar moved, a text screen.
 screenshot
@@ -68,7 +68,7 @@ wait_for 30 wait_editor || fail "the editor did not come up"
 
 xdotool mousemove --window "$window" 200 100
 xdotool click 1
-captured() { title | grep -q "Ctrl+F10 releases the mouse"; }
+captured() { title | grep -qF "$(title_text kReleaseHint)"; }
 wait_for 30 captured || fail "the click did not capture the mouse: $(title)"
 # Onto LOAD RAW (-51, 278 emulated pixels from (100, 100)) in two moves.
 xdotool mousemove_relative -- -60 300

@@ -36,7 +36,12 @@ run_state() {
 }
 
 # The first visible window of the program.
-find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | head -1) && [ -n "$window" ]; }
+find_window() { window=$(xdotool search --onlyvisible --name "^$(title_text kWindowName)" 2>/dev/null | head -1) && [ -n "$window" ]; }
 # Whether the title says the program has ended with status $1 and the
 # window waits for a key or a click.
-ended() { xdotool getwindowname "$window" 2>/dev/null | grep -qxE "Vellumark - exit status $1(; DOS was in .*)?; a key or a click closes the window"; }
+ended() {
+  local pattern
+  # shellcheck disable=SC2059 # the text is the format
+  pattern="^$(title kEndedStatus "$1")($(printf "$(title_text kEndedDosFolder)" '.*'))?$(title_text kEndedClose)\$"
+  xdotool getwindowname "$window" 2>/dev/null | grep -qE "$pattern"
+}

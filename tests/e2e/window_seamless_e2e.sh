@@ -52,7 +52,7 @@ SCRIPT
 "$vellumark" --mouse seamless --close-on-exit >/dev/null </dev/null &
 pid=$!
 window=
-find_window() { window=$(xdotool search --onlyvisible --name '^Vellumark' 2>/dev/null | tail -1) && [ -n "$window" ]; }
+find_window() { window=$(xdotool search --onlyvisible --name "^$(title_text kWindowName)" 2>/dev/null | tail -1) && [ -n "$window" ]; }
 # Gives the window of the run just started the focus and waits for its menu.
 open_menu() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
@@ -198,7 +198,7 @@ measure
 capture_origin=$(origin)
 xdotool mousemove --window "$window" 200 100
 xdotool click 1
-captured() { xdotool getwindowname "$window" | grep -q "Ctrl+F10 releases the mouse"; }
+captured() { xdotool getwindowname "$window" | grep -qxF "$(title kReleaseHint)"; }
 wait_for 30 captured || fail "the click did not capture the mouse"
 # (-70, 276) emulated pixels from (100, 100): LOAD RAW at (30, 376).
 xdotool mousemove_relative -- -140 663

@@ -1,11 +1,13 @@
 // font_load against font files written into a scratch directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "font/font.h"
@@ -25,12 +27,14 @@ struct FontFile {
 };
 
 std::vector<uint8_t> file_bytes(const FontFile& f) {
-    std::vector<uint8_t> bytes = {static_cast<uint8_t>(f.width), static_cast<uint8_t>(f.width >> 8),
-                                  static_cast<uint8_t>(f.height),
-                                  static_cast<uint8_t>(f.height >> 8)};
-    bytes.insert(bytes.end(), f.map, f.map + 256);
-    bytes.push_back(f.count);
-    bytes.insert(bytes.end(), f.glyphs.begin(), f.glyphs.end());
+    std::vector<uint8_t> bytes(4 + 256 + 1 + f.glyphs.size());
+    bytes[0] = static_cast<uint8_t>(f.width);
+    bytes[1] = static_cast<uint8_t>(f.width >> 8);
+    bytes[2] = static_cast<uint8_t>(f.height);
+    bytes[3] = static_cast<uint8_t>(f.height >> 8);
+    std::copy(f.map, f.map + 256, bytes.begin() + 4);
+    bytes[260] = f.count;
+    std::copy(f.glyphs.begin(), f.glyphs.end(), bytes.begin() + 261);
     return bytes;
 }
 
@@ -105,7 +109,13 @@ TEST_F(FontLoadTest, MissingFileGives255AndChangesNothing) {
 
     EXPECT_EQ(font_load("NOFONT.FNT", &font, buffer), FONT_NOT_OPENED);
     EXPECT_EQ(current_font, &other);
-    EXPECT_EQ(std::memcmp(&font, &before, sizeof font), 0);
+    // Field by field: a copy need not keep the padding between them.
+    const auto fields = [](const Font& f) {
+        return std::tuple(f.glyph_width, f.glyph_height, std::string(f.char_map, f.char_map + 256),
+                          f.glyph_data, f.glyph_size, f.space_x, f.space_y, f.margin_left,
+                          f.limit_right, f.colour_base, f.colour_offset, f.glyph_count);
+    };
+    EXPECT_TRUE(fields(font) == fields(before));
     EXPECT_EQ(first_touched(0), kBufferBytes);
 }
 

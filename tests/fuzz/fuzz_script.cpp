@@ -48,6 +48,8 @@ void check(const host::Command& c, int previous_line) {
             fault(where + ": bad file name [" + c.path + "]");
         break;
     case host::Op::move:
+    case host::Op::ended:
+    case host::Op::may_end:
         break;
     }
 }

@@ -9,7 +9,7 @@
 namespace {
 
 using gfx_test::GfxTest;
-using gfx_test::Points;
+using gfx_test::kAnyColour;
 using gfx_test::rectangle;
 
 // A picture with no zero bytes and no two neighbours alike.
@@ -24,7 +24,7 @@ TEST_F(GfxTest, PutImageCrossesFromPlaneThreeToTheNextByte) {
     put_image(3, 0, 2, 1, image);
     EXPECT_EQ(machine.vga.plane_byte(3, 0), 11);
     EXPECT_EQ(machine.vga.plane_byte(0, 1), 22);
-    EXPECT_EQ(painted_screen(), (Points{{3, 0}, {4, 0}}));
+    EXPECT_TRUE(paints({{3, 0}, {4, 0}}, kAnyColour));
     EXPECT_EQ(map_mask_writes(), 2u);
 }
 
@@ -44,7 +44,8 @@ TEST_P(ImageRoundTrip, GetAfterPutGivesTheSameBytesAndTouchesOnlyTheRectangle) {
     put_image(static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), static_cast<int16_t>(r.w),
               static_cast<int16_t>(r.h), image.data());
     EXPECT_EQ(map_mask_writes(), static_cast<uint32_t>(r.w)) << "one per column";
-    EXPECT_EQ(painted(0, 0, 639, 408), rectangle(r.x, r.y, r.x + r.w - 1, r.y + r.h - 1));
+    EXPECT_TRUE(
+        paints(rectangle(r.x, r.y, r.x + r.w - 1, r.y + r.h - 1), kAnyColour, {0, 0, 639, 408}));
     // Pixel (i, j) of the image is screen pixel (x + i, y + j).
     EXPECT_EQ(pixel(r.x + r.w - 1, r.y), image[r.w - 1]);
     EXPECT_EQ(pixel(r.x, r.y + r.h - 1), image[(r.h - 1) * r.w]);
@@ -68,7 +69,7 @@ TEST_F(GfxTest, ImagesOfNoSizeTransferNothing) {
     put_image(10, 10, 4, -1, image);
     put_image_keyed(10, 10, -2, 2, image, 1);
     get_image(10, 10, 0, 1, image);
-    EXPECT_TRUE(painted_screen().empty());
+    EXPECT_TRUE(paints({}, kAnyColour));
     EXPECT_EQ(image[0], 1);
     EXPECT_EQ(map_mask_writes() + read_map_writes(), 0u);
 }
@@ -167,7 +168,7 @@ TEST_F(GfxTest, RowsWriteThePlaneRegisterPerPixelColumnsOncePerCall) {
     std::vector<uint8_t> back(9, 0);
 
     put_row(2, 5, 9, run.data());
-    EXPECT_EQ(painted_screen(), rectangle(2, 5, 10, 5));
+    EXPECT_TRUE(paints(rectangle(2, 5, 10, 5), kAnyColour));
     EXPECT_EQ(pixel(2, 5), run[0]);
     EXPECT_EQ(pixel(10, 5), run[8]);
     EXPECT_EQ(map_mask_writes(), 9u);
@@ -180,7 +181,7 @@ TEST_F(GfxTest, RowsWriteThePlaneRegisterPerPixelColumnsOncePerCall) {
     machine.vga.gc.reset_counts();
     // Rows 395..403: the last four lie below the screen.
     put_column(7, 395, 9, run.data());
-    EXPECT_EQ(painted(0, 0, 639, 408), rectangle(7, 395, 7, 403));
+    EXPECT_TRUE(paints(rectangle(7, 395, 7, 403), kAnyColour, {0, 0, 639, 408}));
     EXPECT_EQ(pixel(7, 403), run[8]);
     EXPECT_EQ(map_mask_writes(), 1u);
     std::fill(back.begin(), back.end(), 0);
@@ -195,7 +196,7 @@ TEST_F(GfxTest, RunsOfNoLengthTransferNothing) {
     put_column(0, 0, -4, buffer);
     get_row(0, 0, -1, buffer);
     get_column(0, 0, 0, buffer);
-    EXPECT_TRUE(painted_screen().empty());
+    EXPECT_TRUE(paints({}, kAnyColour));
     EXPECT_EQ(buffer[0], 1);
     EXPECT_EQ(map_mask_writes() + read_map_writes(), 0u);
 }
@@ -205,7 +206,7 @@ TEST_F(GfxTest, RowPastTheLastOffsetWrapsToTheTopOfThePlanes) {
     // 409 land on (252..259, 0).
     const std::vector<uint8_t> run = pattern(8, 2);
     put_row(636, 409, 8, run.data());
-    EXPECT_EQ(painted_screen(), rectangle(252, 0, 259, 0));
+    EXPECT_TRUE(paints(rectangle(252, 0, 259, 0), kAnyColour));
     EXPECT_EQ(pixel(259, 0), run[7]);
 }
 

@@ -8,6 +8,7 @@
 namespace {
 
 using gfx_test::GfxTest;
+using gfx_test::kAnyColour;
 using gfx_test::Points;
 using gfx_test::rectangle;
 
@@ -22,17 +23,17 @@ TEST_F(GfxTest, PutPixelWritesOnePlaneAndGetPixelReadsItBack) {
         EXPECT_EQ(get_pixel(static_cast<int16_t>(x), 3), 248 + x) << "zero-extended, not negative";
     }
     EXPECT_EQ(read_map_writes(), 8u);
-    EXPECT_EQ(painted_screen(), rectangle(0, 3, 7, 3));
+    EXPECT_TRUE(paints(rectangle(0, 3, 7, 3), kAnyColour));
 }
 
 TEST_F(GfxTest, FillRowAndColumnCoverTheScreenEdgeToEdge) {
     fill_row(7, 5);
     EXPECT_EQ(map_mask_writes(), 1u);
-    EXPECT_EQ(painted_screen(), rectangle(0, 7, 639, 7));
+    EXPECT_TRUE(paints(rectangle(0, 7, 639, 7), 5));
     clear_planes();
     fill_column(6, 5);
     EXPECT_EQ(map_mask_writes(), 2u);
-    EXPECT_EQ(painted_screen(), rectangle(6, 0, 6, 399));
+    EXPECT_TRUE(paints(rectangle(6, 0, 6, 399), 5));
     EXPECT_EQ(pixel(6, 400), 0) << "row 400 is not part of the column";
 }
 
@@ -51,7 +52,7 @@ TEST_P(DrawLineTest, PlotsItsPixelsWithoutTheEndPoint) {
     const LineCase& c = GetParam();
     draw_line(static_cast<int16_t>(c.x0), static_cast<int16_t>(c.y0), static_cast<int16_t>(c.x1),
               static_cast<int16_t>(c.y1), 9);
-    EXPECT_EQ(painted_screen(), Points(c.pixels.begin(), c.pixels.end()));
+    EXPECT_TRUE(paints(Points(c.pixels.begin(), c.pixels.end()), 9));
     // One map-mask write to start, then one per step in x.
     uint32_t x_steps = 0;
     for (size_t k = 1; k < c.pixels.size(); ++k)
@@ -95,7 +96,7 @@ TEST_F(GfxTest, DrawLineMatchesTheClosedFormInEveryDirection) {
             Points expected{{20, 20}};
             for (int k = 1; k <= n; ++k)
                 expected.insert({20 + sx * s(k, ax, n), 20 + sy * s(k, ay, n)});
-            ASSERT_EQ(painted(0, 0, 40, 40), expected) << dx << ", " << dy;
+            ASSERT_TRUE(paints(expected, 1, {0, 0, 40, 40})) << dx << ", " << dy;
         }
 }
 
@@ -116,7 +117,7 @@ TEST_P(FillBarTest, CoversWColumnsAndHPlusOneRows) {
     fill_bar(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), static_cast<int16_t>(c.w),
              static_cast<int16_t>(c.h), 6);
     const Points expected = c.w <= 0 ? Points{} : rectangle(c.x, c.y, c.x_last, c.y_last);
-    EXPECT_EQ(painted_screen(), expected);
+    EXPECT_TRUE(paints(expected, 6));
     EXPECT_EQ(map_mask_writes(), c.mask_writes);
 }
 
@@ -133,9 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
                     BarCase{5, 8, 0, 1, 0, 0, 0},           // w = 0: nothing
                     BarCase{636, 399, 4, 0, 639, 399, 2})); // the last group of the screen
 
+TEST_F(GfxTest, FillBarPastTheRightEdgeGoesOnAtTheStartOfTheNextRow) {
+    // Columns 634..643 of rows 10 and 11: the bar is not clipped, and the
+    // four columns past 639 are columns 0..3 of the row below each.
+    fill_bar(634, 10, 10, 1, 6);
+    Points expected = rectangle(634, 10, 639, 11);
+    expected.merge(rectangle(0, 11, 3, 12));
+    EXPECT_TRUE(paints(expected, 6));
+    EXPECT_EQ(map_mask_writes(), 2u) << "the first group, then the middle; nothing is left over";
+}
+
 TEST_F(GfxTest, FillBarDownToRow400WritesTheInvisibleRowToo) {
     fill_bar(266, 0, 108, 400, 9);
-    EXPECT_EQ(painted_screen(), rectangle(266, 0, 373, 399));
+    EXPECT_TRUE(paints(rectangle(266, 0, 373, 399), 9));
     // Row 400 starts at offset 64,000: columns 266..373 are the pixels of its
     // bytes 64,066..64,093, and the planes around them keep their 0.
     for (int x = 264; x <= 375; ++x) EXPECT_EQ(pixel(x, 400), x >= 266 && x <= 373 ? 9 : 0) << x;
@@ -164,7 +175,7 @@ TEST_P(DrawCircleTest, PlotsTheEightWaySymmetricPointSet) {
                 expected.insert({100 + sx * x, 50 + sy * y});
                 expected.insert({100 + sx * y, 50 + sy * x});
             }
-    EXPECT_EQ(painted_screen(), expected);
+    EXPECT_TRUE(paints(expected, 4));
     EXPECT_EQ(expected.size(), c.pixels);
 }
 
@@ -191,7 +202,7 @@ TEST_F(GfxTest, FramedBoxHasItsBorderOnTheOuterRowsAndColumns) {
 TEST_F(GfxTest, RunsOffTheScreenWrapWithinThePlanes) {
     // Row 410 starts at offset 65,600, which wraps to 64: pixel (256, 0).
     put_pixel(0, 410, 7);
-    EXPECT_EQ(painted_screen(), (Points{{256, 0}}));
+    EXPECT_TRUE(paints({{256, 0}}, 7));
     clear_planes();
     // A line of 32,000 pixels, most of them off the screen: those with x
     // below 0 or above 639 land on wrapped offsets elsewhere in the planes,

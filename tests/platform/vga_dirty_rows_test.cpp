@@ -22,7 +22,11 @@ std::string runs_of(const DirtyRows& d, int limit) {
     std::string text;
     int first = 0, end = 0;
     for (int from = 0; d.next_run(from, limit, &first, &end); from = end)
-        text += "[" + std::to_string(first) + "," + std::to_string(end) + ")";
+        text.append("[")
+            .append(std::to_string(first))
+            .append(",")
+            .append(std::to_string(end))
+            .append(")");
     return text;
 }
 

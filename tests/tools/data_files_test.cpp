@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "tests/tools/tool_test_support.h"
 #include "tools/palette.h"
@@ -52,7 +53,7 @@ TEST_F(FontFile, HoldsOneGlyphForEachPrintableCharacter) {
 }
 
 TEST_F(FontFile, GlyphsAreDistinctInkOnTransparent) {
-    std::set<std::vector<uint8_t>> seen;
+    std::set<std::string> seen; // each glyph's pixels as bytes
     for (int c = 33; c <= 126; ++c) {
         const auto& g = glyph(static_cast<char>(c));
         int inked = 0;
@@ -61,7 +62,8 @@ TEST_F(FontFile, GlyphsAreDistinctInkOnTransparent) {
             inked += v != 0;
         }
         EXPECT_GT(inked, 0) << "character " << c << " is blank";
-        EXPECT_TRUE(seen.insert(g).second) << "character " << c << " looks like another";
+        EXPECT_TRUE(seen.insert(std::string(g.begin(), g.end())).second)
+            << "character " << c << " looks like another";
     }
 }
 
@@ -226,7 +228,7 @@ TEST_P(ButtonImages, PressedFacesShowTheSymbolOnePixelDownAndRight) {
 
 TEST_P(ButtonImages, EachFaceShowsItsOwnSymbolInFixedColours) {
     const int n = GetParam().size;
-    std::set<std::vector<uint8_t>> seen;
+    std::set<std::string> seen; // each image's pixels as bytes
     for (size_t i = 0; i < set.images.size(); ++i) {
         int symbol = 0;
         for (int y = 1; y < n - 1; ++y) {
@@ -238,7 +240,8 @@ TEST_P(ButtonImages, EachFaceShowsItsOwnSymbolInFixedColours) {
             }
         }
         EXPECT_GE(symbol, 3) << "image " << i << " has no symbol";
-        EXPECT_TRUE(seen.insert(set.images[i]).second) << "image " << i << " repeats another";
+        EXPECT_TRUE(seen.insert(std::string(set.images[i].begin(), set.images[i].end())).second)
+            << "image " << i << " repeats another";
     }
 }
 

@@ -32,15 +32,25 @@ mkdirSync(outFolder, { recursive: true });
 const work = mkdtempSync(join(tmpdir(), "vellumark-web-record-"));
 symlinkSync(dataFolder, join(work, "DATA"));
 
-// Replays a recording in the harness; gives its status and exit dump.
+// Replays a recording in the harness; gives its status and exit dump. The
+// exit dump shows a program that ended; for one stopped while it ran, the
+// replay of a copy with a capture before the end line gives the screen
+// where the recording stopped (`stopped.png()`).
 let replays = 0;
 function replay(recording) {
   const base = join(work, `replay${++replays}`);
   writeFileSync(`${base}.script`, recording);
   const run = spawnSync(vellumark, ["--headless", "--script", `${base}.script`, "--exit-dump", `${base}-exit`],
                         { cwd: work, encoding: "utf8" });
+  const stopped = () => {
+    const edited = recording.replace(/^# end of the recording$/m, `capture ${base}-stopped.png\n$&`);
+    writeFileSync(`${base}-stopped.script`, edited);
+    const again = spawnSync(vellumark, ["--headless", "--script", `${base}-stopped.script`], { cwd: work, encoding: "utf8" });
+    if (again.status !== 3) throw new Error(`the replay with a capture ended with status ${again.status}: ${again.stderr}`);
+    return decodePng(readFileSync(`${base}-stopped.png`));
+  };
   return { status: run.status, stderr: run.stderr, png: () => decodePng(readFileSync(`${base}-exit.png`)),
-           text: () => readFileSync(`${base}-exit.text`) };
+           text: () => readFileSync(`${base}-exit.text`), stopped };
 }
 
 const CP437 =
@@ -163,7 +173,7 @@ async function replayAndPlay(page, recording, label) {
   const shown = await canvasPixels(page);
   const run = replay(recording);
   if (run.status !== 3) throw new Error(`the replay ended with status ${run.status}: ${run.stderr}`);
-  expectSame(run.png(), shown, `${label}, replayed by the harness`);
+  expectSame(run.stopped(), shown, `${label}, replayed by the harness`);
   const file = join(work, `${label.replace(/[^a-z]+/gi, "-")}.script`);
   writeFileSync(file, recording);
   await page.setInputFiles("#play-file", file);

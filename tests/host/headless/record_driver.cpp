@@ -37,7 +37,8 @@ class Driver final : public platform::Host {
         recorder_.stop(static_cast<double>(calls_) / 4);
         std::fputs(recorder_.take_text().c_str(), out_);
         std::fclose(out_);
-        if (!host::write_exit_dump(m, "driver-exit")) status = 4;
+        std::string why;
+        if (!host::write_exit_dump(m, "driver-exit", &why)) status = 4;
         std::_Exit(status);
     }
 

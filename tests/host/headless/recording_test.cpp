@@ -128,14 +128,49 @@ TEST(Recording, DamagedRecordingsEndWithTheirLineAndStatusFour) {
     }
 }
 
+// A file's header is read before the machine is set up, and sets it (a
+// file as standard input too). One from a pipe is read as the run needs it,
+// after the set-up: the options must give its machine, or the line that
+// asks for another is named.
 TEST(Recording, ItsHeaderSetsTheHeapsOfTheRunOverTheDefaults) {
-    ProgramRun run("vellumark-recorded-heap");
-    const auto result =
-        run.run("# vellumark recording\n# version 0.1.0\n# far-heap 1000\nstroke enter\n"
-                "# end of the recording\n",
-                {"--dos-dir", build_root().string()});
-    EXPECT_EQ(result.status, 1) << result.stderr_text;
-    EXPECT_NE(result.stderr_text.find("status 1"), std::string::npos) << result.stderr_text;
+    const std::string recording =
+        "# vellumark recording\n# version 0.1.0\n# far-heap 1000\nstroke enter\n"
+        "# end of the recording\n";
+    const std::string vellumark = (build_root() / "vellumark").string();
+    const std::string dos_dir = build_root().string();
+    struct Case {
+        const char* what;
+        std::vector<std::string> words; // run by /bin/sh -c in the run's folder
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a file", {vellumark, "--headless", "--script", "run.script"}, 1, "status 1"},
+        {"a file as standard input",
+         {vellumark, "--headless", "--script", "-", "<run.script"},
+         1,
+         "status 1"},
+        {"a pipe, the heap given",
+         {"cat run.script |", vellumark, "--headless", "--script", "-", "--far-heap", "1000"},
+         1,
+         "status 1"},
+        {"a pipe, the default heap",
+         {"cat run.script |", vellumark, "--headless", "--script", "-"},
+         4,
+         "script line 3: a recording read from a pipe plays on the machine the options give; "
+         "this one needs --far-heap as its header says"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir("vellumark-recorded-heap");
+        std::ofstream(dir / "run.script") << recording;
+        std::string command;
+        for (const std::string& w : c.words) command += w + " ";
+        command += "--dos-dir " + dos_dir;
+        const auto result = run_program("/bin/sh", {"-c", command}, dir.path());
+        EXPECT_EQ(result.status, c.status) << result.stderr_text;
+        EXPECT_NE(result.stderr_text.find(c.message), std::string::npos) << result.stderr_text;
+    }
 }
 
 TEST(Recording, TheWindowRefusesADamagedRecordingBeforeItOpens) {

@@ -285,7 +285,7 @@ TEST(ScriptedRun, ExitStatusesOfTheProgramAndTheHarness) {
          "script ended"},
         {"bad line", "key enter\nbogus 1\n", {}, Data::none, 4, nullptr, "line 2"},
         {"bad count after comments", "# start\n\npasses x\n", {}, Data::none, 4, nullptr, "line 3"},
-        {"dump into no folder", "dump-text missing/t.bin\n", {}, Data::none, 4, nullptr, "line 1"},
+        {"dump into no folder", "dump-text missing/t.text\n", {}, Data::none, 4, nullptr, "line 1"},
         {"no script file", "", {"--script", "absent.txt"}, Data::none, 4, nullptr, "absent.txt"},
         {"heap out of range",
          "key esc\n",
@@ -526,10 +526,10 @@ TEST(ScriptedRun, PassesCountWholePassesOfTheEditorLoop) {
     auto screen_after = [](const char* passes) {
         ProgramRun p;
         const std::string script =
-            std::string("key enter\npasses 1\nmove 40 30\n") + passes + "dump-vram v.bin\n";
+            std::string("key enter\npasses 1\nmove 40 30\n") + passes + "dump-vram v.vram\n";
         const RunResult r = p.run(script, {}, Data::all);
         EXPECT_EQ(r.status, 3) << passes << r.stderr_text;
-        return p.file("v.bin");
+        return p.file("v.vram");
     };
     const std::string one = screen_after("passes 1\n");
     const std::string two = screen_after("passes 2\n");

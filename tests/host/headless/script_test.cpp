@@ -2,6 +2,8 @@
 // errors that name their line.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,9 +51,12 @@ TEST(ScriptParse, EveryCommandForm) {
         {"passes 0", Op::passes, {}, 0, 0, 0, 0, ""},
         {"passes 250", Op::passes, {}, 0, 0, 0, 250, ""},
         {"capture shot.png", Op::capture, {}, 0, 0, 0, 0, "shot.png"},
-        {"dump-vram v.bin", Op::dump_vram, {}, 0, 0, 0, 0, "v.bin"},
-        {"dump-dac d.bin", Op::dump_dac, {}, 0, 0, 0, 0, "d.bin"},
-        {"dump-text out/t.bin", Op::dump_text, {}, 0, 0, 0, 0, "out/t.bin"},
+        {"dump-vram v.vram", Op::dump_vram, {}, 0, 0, 0, 0, "v.vram"},
+        {"dump-dac d.DAC", Op::dump_dac, {}, 0, 0, 0, 0, "d.DAC"},
+        {"dump-text out/t.text", Op::dump_text, {}, 0, 0, 0, 0, "out/t.text"},
+        {"ended", Op::ended, {}, 0, 0, 0, 0, ""},
+        {"may-end", Op::may_end, {}, 0, 0, 0, 0, ""},
+        {"key ESC", Op::key, {0x011B}, 0, 0, 0, 0, ""},
         {"calls 0", Op::calls, {}, 0, 0, 0, 0, ""},
         {"calls 12345", Op::calls, {}, 0, 0, 0, 12345, ""},
         {"stroke enter", Op::stroke, {0x1C0D}, 0, 0, 0, 0, ""},
@@ -114,9 +119,11 @@ TEST(ScriptParse, CommentsAndBlankLinesAreSkippedButCounted) {
 
 TEST(ScriptParse, ErrorsNameTheLine) {
     struct Case {
-        const char* script;
+        std::string script;
         int line;
+        const char* quote = nullptr; // how the message quotes it; null: the last line as it is
     };
+    const std::string long_word(100, 'x');
     const Case cases[] = {
         {"key nosuchkey", 1},
         {"key a b", 1},
@@ -141,22 +148,95 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"dump-dac", 1},
         {"dump-text", 1},
         {"type", 1},
-        {"type caf\xC3\xA9", 1},
-        {"type a\tb", 1},
         {"key enter\npasses 1\njump 3", 3},
+        // Each file word takes the extension of what it writes.
+        {"capture shot.bmp", 1},
+        {"capture png", 1},
+        {"dump-vram v.bin", 1},
+        {"dump-dac d.vram", 1},
+        {"dump-text t.png", 1},
+        // `ended` stands alone, once, and after it only the file words.
+        {"ended now", 1},
+        {"key esc\nended\nkey enter", 3},
+        {"ended\ncapture a.png\nended", 3},
+        {"ended\npasses 1", 2},
+        {"ended\nmay-end", 2},
+        {"may-end\nkey esc\nmay-end", 3},
+        {"may-end 2", 1},
+        // Bytes that are not printable ASCII are quoted as \xNN; a long
+        // line by its first 80 bytes.
+        {"type caf\xC3\xA9", 1, "type caf\\xC3\\xA9"},
+        {"type a\tb", 1, "type a\\x09b"},
+        {"key \x1B[2J", 1, "key \\x1B[2J"},
+        {"bogus " + long_word, 1,
+         "bogus xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+        {"key enter\ntype " + std::string(5000, 'a'), 2,
+         "longer than the 4096 bytes a line may have: typ"
+         "e aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa..."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.script.substr(0, 100));
         std::vector<Command> commands;
         std::string error;
         EXPECT_FALSE(parse(c.script, &commands, &error));
-        const std::string named = "line " + std::to_string(c.line) + ":";
-        EXPECT_NE(error.find(named), std::string::npos) << error;
-        // The message quotes the offending line.
-        std::string last = c.script;
-        last = last.substr(last.rfind('\n') + 1);
-        EXPECT_NE(error.find(last), std::string::npos) << error;
+        const std::string named = "script line " + std::to_string(c.line) + ":";
+        EXPECT_EQ(error.rfind(named, 0), 0u) << error;
+        // The message quotes the offending line, and no more than 80 bytes of it.
+        std::string quote = c.quote ? c.quote : c.script.substr(c.script.rfind('\n') + 1);
+        EXPECT_NE(error.find(quote), std::string::npos) << error;
+        EXPECT_LT(error.size(), 400u) << error;
     }
+}
+
+TEST(ScriptParse, UnknownWordsListTheKnownOnes) {
+    std::vector<Command> commands;
+    std::string error;
+    EXPECT_FALSE(parse("key escape", &commands, &error));
+    EXPECT_EQ(error,
+              "script line 1: unknown key (a printable character, or one of enter, esc, "
+              "backspace, tab, space, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, ins, home, pgup, "
+              "del, end, pgdn, right, left, down, up, ctrl+c, ctrl+break): key escape");
+    EXPECT_FALSE(parse("click left", &commands, &error));
+    EXPECT_EQ(
+        error,
+        "script line 1: unknown command (the commands are key, type, move, press, release, "
+        "passes, capture, dump-vram, dump-dac, dump-text, ended, may-end, calls, stroke, at): "
+        "click left");
+}
+
+// The README's table of the script's words names each word the harness
+// reads, and no other: a word added to the parser's table must be written
+// down there too.
+TEST(ScriptParse, TheReadmeTableHoldsEveryWord) {
+    std::ifstream readme(VELLUMARK_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(readme) << "no README.md";
+    std::set<std::string> documented;
+    bool in_table = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "| command | takes | effect |")
+            in_table = true;
+        else if (in_table && line.rfind("|", 0) != 0)
+            break;
+        if (!in_table || line.rfind("| `", 0) != 0) continue;
+        // "| `press BUTTON`, `release BUTTON` | ...": each backticked form's word.
+        const std::string forms = line.substr(2, line.find(" |", 2) - 2);
+        for (size_t at = forms.find('`'); at != std::string::npos;
+             at = forms.find('`', forms.find('`', at + 1) + 1)) {
+            const size_t end = forms.find_first_of(" `", at + 1);
+            documented.insert(forms.substr(at + 1, end - at - 1));
+        }
+    }
+    std::vector<Command> commands;
+    std::string error;
+    ASSERT_FALSE(parse("nosuchword", &commands, &error));
+    const std::string list = "(the commands are ";
+    const size_t from = error.find(list) + list.size();
+    ASSERT_NE(error.find(list), std::string::npos) << error;
+    std::set<std::string> parsed;
+    std::istringstream names(error.substr(from, error.find(')', from) - from));
+    for (std::string name; std::getline(names >> std::ws, name, ',');) parsed.insert(name);
+    EXPECT_EQ(documented, parsed);
+    EXPECT_GE(parsed.size(), 12u);
 }
 
 TEST(ScriptKeys, CharactersGiveTheKeyWordsOfAUsKeyboard) {

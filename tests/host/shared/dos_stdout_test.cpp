@@ -51,7 +51,7 @@ TEST(DosStdout, WritesTheFileAsItGoesAndSaysWhenItCannot) {
     EXPECT_FALSE(nowhere.open((scratch / "missing" / "OUT.TXT").string()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "vellumark: cannot write DOS's standard output to " +
-                  (scratch / "missing" / "OUT.TXT").string() + "\n");
+                  (scratch / "missing" / "OUT.TXT").string() + ": No such file or directory\n");
 }
 
 TEST(DosStdout, TheMessageOnTheScreenIsItsLastLineWithTextWholeWhenWrapped) {

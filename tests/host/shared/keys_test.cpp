@@ -16,11 +16,34 @@ struct NamedCase {
 
 // Every key word a script may name, as the README lists them.
 const NamedCase kNamed[] = {
-    {"esc", 0x011B}, {"enter", 0x1C0D}, {"tab", 0x0F09},  {"backspace", 0x0E08}, {"space", 0x3920},
-    {"up", 0x4800},  {"down", 0x5000},  {"left", 0x4B00}, {"right", 0x4D00},     {"home", 0x4700},
-    {"end", 0x4F00}, {"pgup", 0x4900},  {"pgdn", 0x5100}, {"ins", 0x5200},       {"del", 0x5300},
-    {"f1", 0x3B00},  {"f5", 0x3F00},    {"f10", 0x4400},  {"ctrl+c", 0x2E03},    {"a", 0x1E61},
-    {"~", 0x297E},   {"f11", 0},        {"Esc", 0},       {"ctrl+d", 0},
+    {"esc", 0x011B},
+    {"enter", 0x1C0D},
+    {"tab", 0x0F09},
+    {"backspace", 0x0E08},
+    {"space", 0x3920},
+    {"up", 0x4800},
+    {"down", 0x5000},
+    {"left", 0x4B00},
+    {"right", 0x4D00},
+    {"home", 0x4700},
+    {"end", 0x4F00},
+    {"pgup", 0x4900},
+    {"pgdn", 0x5100},
+    {"ins", 0x5200},
+    {"del", 0x5300},
+    {"f1", 0x3B00},
+    {"f5", 0x3F00},
+    {"f10", 0x4400},
+    {"ctrl+c", 0x2E03},
+    {"a", 0x1E61},
+    {"~", 0x297E},
+    {"f11", 0},
+    {"ctrl+d", 0},
+    // Names ignore case; a single character is itself.
+    {"Esc", 0x011B},
+    {"PgDn", 0x5100},
+    {"CTRL+C", 0x2E03},
+    {"A", 0x1E41},
 };
 
 TEST(Keys, ScriptKeyWordsGiveTheirBiosWords) {

@@ -19,6 +19,7 @@ struct Parsed {
 Parsed parse(std::vector<std::string> words) {
     words.insert(words.begin(), "vellumark");
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     Parsed p{false, -1, {}, {}};

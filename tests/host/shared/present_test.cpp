@@ -190,7 +190,11 @@ class RenderRowsTest : public testing_support::MachineTest {
         std::string runs;
         int first = 0, end = 0;
         for (int from = 0; rows.next_run(from, whole.height, &first, &end); from = end)
-            runs += "[" + std::to_string(first) + "," + std::to_string(end) + ")";
+            runs.append("[")
+                .append(std::to_string(first))
+                .append(",")
+                .append(std::to_string(end))
+                .append(")");
         return runs;
     }
 };

@@ -16,7 +16,10 @@ std::string runs(const platform::DirtyRows& rows) {
     std::string out;
     int first = 0, end = 0;
     for (int row = 0; rows.next_run(row, platform::DirtyRows::kRows, &first, &end); row = end)
-        out += (out.empty() ? "" : " ") + std::to_string(first) + "-" + std::to_string(end - 1);
+        out.append(out.empty() ? "" : " ")
+            .append(std::to_string(first))
+            .append("-")
+            .append(std::to_string(end - 1));
     return out;
 }
 

@@ -52,7 +52,7 @@ TEST(WindowAfterTheEnd, AKeyOrAClickClosesTheFrontEndsKeysStay) {
         {"F11", key(SDL_SCANCODE_F11), Request::fullscreen},
         {"Alt+Enter", key(SDL_SCANCODE_RETURN, KMOD_LALT), Request::fullscreen},
         {"F12", key(SDL_SCANCODE_F12), Request::aspect},
-        {"Ctrl+F10", key(SDL_SCANCODE_F10, KMOD_RCTRL), Request::none},
+        {"Ctrl+F10", key(SDL_SCANCODE_F10, KMOD_RCTRL), Request::release_mouse},
         {"a key let go", of_type(SDL_KEYUP), Request::none},
         {"a button let go", of_type(SDL_MOUSEBUTTONUP), Request::none},
         {"motion", of_type(SDL_MOUSEMOTION), Request::none},
