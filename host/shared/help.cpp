@@ -3,26 +3,21 @@
 #include "host/shared/help.h"
 
 #include <string>
+#include <vector>
 
 #include "host/shared/version.h"
+#include "host/shared/window_keys.h"
 
 namespace host {
 
 namespace {
 
-const HelpRow kWindowKeys[] = {
+// The window's rows of --help beside its keys (window_keys.cpp): the mouse
+// before them, the end of the program and of the window after.
+const HelpRow kBeforeWindowKeys[] = {
     {"click in the window", "captures the mouse (the host pointer hides)"},
-    {"Ctrl+F10, or switching to another window",
-     "releases the mouse; the host pointer comes back where the picture's pointer is"},
-    {"Alt+Enter, F11", "fullscreen on and off"},
-    {"F12", "4:3 picture or square pixels"},
-    {"Ctrl+F5",
-     "a screenshot into the screenshot folder (--screenshot-dir), at the native size with the "
-     "pixel aspect, and in the 4:3 setting a 4:3 copy beside it; the title names the file"},
-    {"Ctrl+F6",
-     "starts a recording, vellumark-NNNN.script in the screenshot folder, or stops the one "
-     "running; while it records, the title says so and a Ctrl+F5 screenshot adds a capture "
-     "line with its file name"},
+};
+const HelpRow kAfterWindowKeys[] = {
     {"ESC", "ends the program, in the video-card menu and in the editor"},
     {"any key or a click, once the program has ended", "closes the window"},
     {"closing the window", "switches the machine off: the run ends at once"},
@@ -108,6 +103,27 @@ std::string option_text(const OptionRow& row) {
     return text;
 }
 
+// A line of the window's keys in --help and the manual page.
+struct KeyItem {
+    std::string what;
+    const char* meaning;
+};
+
+// The window's keys as --help lists them: the rows about the mouse, each
+// key of the table with those listed with it, then the rows about the end.
+std::vector<KeyItem> window_key_items() {
+    std::vector<KeyItem> items;
+    for (const HelpRow& row : kBeforeWindowKeys) items.push_back({row.what, row.meaning});
+    for (const WindowKey& key : window_key_rows()) {
+        if (key.help)
+            items.push_back({key.label, key.help});
+        else if (key.label)
+            items.back().what += std::string(", ") + key.label;
+    }
+    for (const HelpRow& row : kAfterWindowKeys) items.push_back({row.what, row.meaning});
+    return items;
+}
+
 // ---- roff ---------------------------------------------------------------
 
 // `text` for roff: backslashes and minus signs escaped, a dot or quote at
@@ -128,9 +144,6 @@ std::string roff(const std::string& text) {
 
 } // namespace
 
-std::span<const HelpRow> window_keys() {
-    return kWindowKeys;
-}
 std::span<const HelpRow> exit_statuses() {
     return kExitStatuses;
 }
@@ -160,7 +173,7 @@ void write_help(std::FILE* out) {
             if (row.front == group.front) write_item(out, option_tag(row), option_text(row));
     }
     std::fputs("\nKeys in the window:\n", out);
-    for (const HelpRow& key : kWindowKeys) write_item(out, key.what, key.meaning);
+    for (const KeyItem& key : window_key_items()) write_item(out, key.what, key.meaning);
     std::fputs("\nExit statuses:\n", out);
     for (const HelpRow& status : kExitStatuses) write_item(out, status.what, status.meaning);
     std::fputc('\n', out);
@@ -202,7 +215,7 @@ void write_manual(std::FILE* out, const char* date) {
         }
     }
     std::fputs(".SH WINDOW KEYS\n", out);
-    for (const HelpRow& key : kWindowKeys)
+    for (const KeyItem& key : window_key_items())
         std::fprintf(out, ".TP\n\\fB%s\\fR\n%s\n", roff(key.what).c_str(),
                      roff(key.meaning).c_str());
     std::fputs(".SH EXIT STATUS\n", out);

@@ -1,6 +1,7 @@
 // The command line's one description: every option with its value, a
-// sentence and its default, the window's keys and the exit statuses. The
-// parser, --help and the manual page all read these tables.
+// sentence and its default, and the exit statuses. The parser, --help and
+// the manual page all read these tables; --help and the manual page list
+// the window's keys from theirs (window_keys.h).
 #pragma once
 
 #include <cstdio>
@@ -36,7 +37,6 @@ struct HelpRow {
 };
 
 std::span<const OptionRow> option_rows();
-std::span<const HelpRow> window_keys();
 std::span<const HelpRow> exit_statuses();
 // Where the script commands of --headless are described.
 extern const char kScriptWordsAt[];

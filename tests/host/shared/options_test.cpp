@@ -155,8 +155,9 @@ TEST(Options, HelpGivesEveryOptionItsSentenceAndDefaultThenKeysAndStatuses) {
                                  "man vellumark"})
             EXPECT_NE(flat.find(text), std::string::npos) << text << " in\n" << p.out;
         // The keys and the statuses in tables of their own.
-        for (const char* text : {"\nKeys in the window:\n", "\n  Ctrl+F5 ", "\n  Ctrl+F6 ",
-                                 "\n  F12 ", "\nExit statuses:\n  0 ", "\n  4 "})
+        for (const char* text :
+             {"\nKeys in the window:\n", "\n  Ctrl+F5 ", "\n  Ctrl+F6 ", "\n  F12 ",
+              "\n  Alt+Enter, F11 ", "\nExit statuses:\n  0 ", "\n  4 "})
             EXPECT_NE(p.out.find(text), std::string::npos) << text << " in\n" << p.out;
         // Every line fits a terminal of 80 columns.
         size_t start = 0;
