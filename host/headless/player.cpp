@@ -47,15 +47,16 @@ ScriptPlayer::Step ScriptPlayer::input(platform::Machine& m, platform::InputCall
 
 void ScriptPlayer::feed_keys(platform::Machine& m) {
     // Keys of `key` and `type` go into the BIOS buffer as it has room.
-    while (!pending_keys_.empty() && !m.keyboard.full()) {
-        m.keyboard.store(pending_keys_.front());
-        pending_keys_.pop_front();
+    while (keys_pending() && !m.keyboard.full()) m.keyboard.store(pending_keys_[next_key_++]);
+    if (!keys_pending()) {
+        pending_keys_.clear();
+        next_key_ = 0;
     }
 }
 
 bool ScriptPlayer::waiting_for_keys(const platform::Machine& m) const {
     // An extended key is read when DOS has handed over its second code too.
-    return !pending_keys_.empty() || m.keyboard.reads < keys_target_ || m.dos.pending_scan >= 0;
+    return keys_pending() || m.keyboard.reads < keys_target_ || m.dos.pending_scan >= 0;
 }
 
 bool ScriptPlayer::unread_input(const platform::Machine& m) const {
@@ -66,8 +67,8 @@ void ScriptPlayer::apply(platform::Machine& m, const Command& cmd) {
     switch (cmd.op) {
     case Op::key:
     case Op::type:
-        for (uint16_t k : cmd.keys) pending_keys_.push_back(k);
-        keys_target_ = m.keyboard.reads + pending_keys_.size() +
+        pending_keys_.insert(pending_keys_.end(), cmd.keys.begin(), cmd.keys.end());
+        keys_target_ = m.keyboard.reads + (pending_keys_.size() - next_key_) +
                        static_cast<uint32_t>((m.keyboard.tail - m.keyboard.head) & 15);
         break;
     case Op::stroke:
@@ -105,7 +106,7 @@ void ScriptPlayer::apply(platform::Machine& m, const Command& cmd) {
 
 void ScriptPlayer::stroke(platform::Machine& m, const Command& cmd) {
     // Keys typed ahead wait for the program behind those of `key`.
-    if (pending_keys_.empty() && m.keyboard.store(cmd.keys[0])) return;
+    if (!keys_pending() && m.keyboard.store(cmd.keys[0])) return;
     std::fprintf(stderr, "vellumark: script line %d: the BIOS key buffer is full\n", cmd.line);
     front_->fail(m, 4);
 }

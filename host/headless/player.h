@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "host/headless/script.h"
 #include "platform/model/machine.h"
@@ -39,7 +39,7 @@ class ScriptPlayer {
     // At each input call of the program, before it is answered.
     Step input(platform::Machine& m, platform::InputCall call);
     // Every command applied and every key fed.
-    bool finished() const { return out_of_commands_ && pending_keys_.empty(); }
+    bool finished() const { return out_of_commands_ && !keys_pending(); }
     // Applies a command now (the harness's lines after the program's end).
     void apply(platform::Machine& m, const Command& cmd);
 
@@ -53,7 +53,12 @@ class ScriptPlayer {
 
     Front* front_;
     bool out_of_commands_ = false;
-    std::deque<uint16_t> pending_keys_;
+    bool keys_pending() const { return next_key_ < pending_keys_.size(); }
+
+    // Keys of `key` and `type` not yet in the BIOS buffer: those from
+    // next_key_ on (a vector, where a deque would cost the page's download).
+    std::vector<uint16_t> pending_keys_;
+    size_t next_key_ = 0;
     uint64_t keys_target_ = 0;
     long passes_left_ = 0;
     long calls_left_ = 0;
