@@ -9,8 +9,9 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { gzipSync } from "node:zlib";
 
-import { missing, openPage, startBrowser, startServer } from "../tests/web/browser.mjs";
+import { missing, openPage, startBrowser, startPersistentContext, startServer } from "../tests/web/browser.mjs";
 
 // The CPU the figures were taken on, as /proc/cpuinfo names it.
 function cpuName() {
@@ -95,28 +96,48 @@ for (let i = 0; i < runs; ++i) {
 }
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
-// Transfer size and the first input wait, over a few loads.
+// What the browser downloads on a first visit, counted at the server as
+// it goes over the wire (each answer's headers and body, in the coding the
+// server chose): the page's files, the service worker and its own fetches,
+// and the manifest and icon the browser fetches to check whether the page
+// can be installed, each as often as it was sent. A profile of its own, as
+// a user's is, where that check is made.
+const sizes = new Map();
+const countSent = (request, response) => {
+  const socket = request.socket;
+  const before = socket.bytesWritten;
+  response.on("finish", () => {
+    const path = new URL(request.url, url).pathname;
+    const sent = sizes.get(path) || { count: 0, bytes: 0, coding: "", gzipped: 0 };
+    sent.count += 1;
+    if (response.statusCode === 200 && request.method === "GET") {
+      const file = join(pageFolder, path.endsWith("/") ? path + "index.html" : path);
+      sent.gzipped += gzipSync(readFileSync(file), { level: 9 }).length;
+    }
+    sent.bytes += socket.bytesWritten + socket.writableLength - before;
+    // The server writes its headers whole (writeHead), so they are read back
+    // from the head it sent.
+    const coding = /\r\ncontent-encoding: *([^\r]*)/i.exec(response._header || "");
+    sent.coding = `${response.statusCode} ${coding ? coding[1] : "identity"}`;
+    sizes.set(path, sent);
+  });
+};
+server.on("request", countSent);
+const profile = mkdtempSync(join(tmpdir(), "vellumark-profile-"));
+const firstVisit = await startPersistentContext(profile);
+const visitor = await firstVisit.newPage();
+await openPage(visitor, url);
+await visitor.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 })
+  .catch(() => console.log("no service worker took charge of the page"));
+await (await firstVisit.newCDPSession(visitor)).send("Page.getInstallabilityErrors");
+await visitor.waitForTimeout(1000);
+await firstVisit.close();
+rmSync(profile, { recursive: true, force: true });
+server.off("request", countSent);
+
+// The first input wait, over a few loads.
 const browser = await startBrowser();
 const page = await browser.newPage();
-// Each file's body and header bytes as they came over the wire (the body
-// in the coding the server chose), from one load of their own: reading the
-// sizes back through the browser's debugging protocol would slow the loads
-// that are timed.
-const sizes = new Map();
-const pending = [];
-const sizeOf = (r) => {
-  if (!r.url().startsWith(url)) return;
-  pending.push(Promise.all([r.sizes(), r.response()]).then(async ([sized, response]) =>
-    sizes.set(new URL(r.url()).pathname, {
-      body: sized.responseBodySize,
-      headers: sized.responseHeadersSize,
-      coding: (await response?.headerValue("content-encoding")) || "identity",
-    })));
-};
-page.on("requestfinished", sizeOf);
-await openPage(page, url);
-await Promise.all(pending);
-page.off("requestfinished", sizeOf);
 // What any page costs before its first script runs, from a page that has
 // nothing but that script.
 const blank = mkdtempSync(join(tmpdir(), "vellumark-blank-"));
@@ -153,16 +174,16 @@ for (const [name, list] of Object.entries(figures))
               (name === "empty" ? "" : ` (${signed(median(list) - median(figures.empty))} above empty)`) +
               `; runs ${list.map(fmt).join(", ")}`);
 console.log("  target: at most +0.50 above the empty page");
-console.log("transfer of a first load, over the wire:");
-let bodies = 0, headers = 0;
-for (const [path, sized] of [...sizes].sort()) {
-  console.log(`  ${path.padEnd(18)} ${String(sized.body).padStart(7)} bytes ${sized.coding}, headers ${sized.headers}`);
-  bodies += sized.body;
-  headers += sized.headers;
+console.log("transfer of a first visit, over the wire (and each file gzipped at level 9, as often as sent):");
+let total = 0, gzipped = 0;
+for (const [path, sent] of [...sizes].sort()) {
+  console.log(`  ${path.padEnd(22)} ${String(sent.bytes).padStart(7)} bytes, ${sent.coding}; gzipped ${sent.gzipped}` +
+              (sent.count > 1 ? `, sent ${sent.count} times` : ""));
+  total += sent.bytes;
+  gzipped += sent.gzipped;
 }
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-console.log(`  total ${bodies + headers} bytes (${kb(bodies + headers)}): bodies ${bodies} (${kb(bodies)}), ` +
-            `headers ${headers}; target at most 64 KB`);
+console.log(`  total ${total} bytes (${kb(total)}); gzipped ${gzipped} bytes (${kb(gzipped)}); target at most 64 KB`);
 const spread = (list) => {
   const sorted = [...list].sort((a, b) => a - b);
   return `first ${fmt(list[0])} ms, median ${fmt(sorted[5])} ms, min ${fmt(sorted[0])}, max ${fmt(sorted[9])}`;

@@ -109,8 +109,11 @@ bool stage_file(const std::string& path, const std::function<bool(std::FILE*)>& 
         if (!file) return false;
     } else {
         const std::filesystem::path target(path);
-        std::string temporary =
-            (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        // A hidden name beside the target, so the rename stays on its disk.
+        std::filesystem::path hidden = ".";
+        hidden += target.filename();
+        hidden += ".XXXXXX";
+        std::string temporary = (target.parent_path() / hidden).string();
         const int fd = mkstemp(temporary.data());
         if (fd < 0) {
             *why = reason(errno);

@@ -12,15 +12,15 @@ const read = (name) => readFileSync(join(folder, name), "utf8");
 const inlineScript = (code) => `<script>${code.replace(/<\/(script)/gi, "<\\/$1")}</script>`;
 
 const wasm = readFileSync(join(folder, "vellumark.wasm")).toString("base64");
+// From file:// nothing installs: no manifest, no service worker.
 const replacements = [
+  ['<link rel="manifest" href="manifest.webmanifest">\n', () => ""],
   ['<link rel="preload" href="vellumark.wasm" as="fetch" type="application/wasm" crossorigin>\n',
    () => ""],
   ['<link rel="stylesheet" href="page.css">', () => `<style>${read("page.css")}</style>`],
   ['WebAssembly.compileStreaming(fetch("vellumark.wasm"))',
    () => `WebAssembly.compile(Uint8Array.from(atob("${wasm}"), (c) => c.charCodeAt(0)))`],
   ['<script src="vellumark.js"></script>', () => inlineScript(read("vellumark.js"))],
-  ['<script src="page.js"></script>', () => inlineScript(read("page.js"))],
-  ['<script src="recording.js"></script>', () => inlineScript(read("recording.js"))],
 ];
 let html = read("index.html");
 for (const [reference, text] of replacements) {

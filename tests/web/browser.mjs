@@ -28,6 +28,17 @@ export async function startBrowser() {
   });
 }
 
+// A browser with a profile of its own (not an incognito one), for what
+// only such a profile allows, as installing the page.
+export async function startPersistentContext(profile) {
+  const { chromium } = await import("playwright-core");
+  return chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM.find(existsSync),
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
+  });
+}
+
 export async function startServer(pageFolder) {
   const { serve } = await import(join(here, "..", "..", "host", "web", "serve.mjs"));
   return serve(pageFolder, 0);

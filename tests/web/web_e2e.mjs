@@ -3,13 +3,14 @@
 //   node web_e2e.mjs PAGE_FOLDER VELLUMARK DATA_FOLDER OUT_FOLDER
 // On a picture mismatch the canvas and the harness's capture are saved as
 // PNGs in OUT_FOLDER and the first differing pixel is printed.
+// VELLUMARK_WEB_ONLY=TEXT runs only the cases whose names hold TEXT.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { SKIP, missing, openPage, startBrowser, startServer, watchForErrors } from "./browser.mjs";
+import { SKIP, missing, openPage, startBrowser, startPersistentContext, startServer, watchForErrors } from "./browser.mjs";
 import { decodePng, encodePng } from "./png.mjs";
 import { get, rawRequest } from "./raw_http.mjs";
 
@@ -169,8 +170,10 @@ const { server, url } = await startServer(pageFolder);
 const browser = await startBrowser();
 let passed = 0, failed = 0;
 
-async function withPage(viewport, body, pageUrl = url) {
+// `prepare`, when given, gets the context before the page opens.
+async function withPage(viewport, body, pageUrl = url, prepare = null) {
   const context = await browser.newContext(viewport);
+  if (prepare) await prepare(context);
   const page = await context.newPage();
   const problems = watchForErrors(page);
   try {
@@ -183,6 +186,7 @@ async function withPage(viewport, body, pageUrl = url) {
 }
 
 async function check(name, body) {
+  if (process.env.VELLUMARK_WEB_ONLY && !name.includes(process.env.VELLUMARK_WEB_ONLY)) return;
   try {
     await body();
     ++passed;
@@ -360,8 +364,9 @@ await check("on a phone the on-screen keys choose the harness's card and start i
     await expectPicture(page, run.capture(2), "editor after tapped keys");
   }));
 
-await check("on a phone a tap on a button shows its handle and help line as the harness's click does", () =>
+await check("on a phone in the direct mode a tap on a button shows its handle and help line as the harness's click does", () =>
   withPage(PHONE, async (page) => {
+    await page.check("#direct");
     const run = harness([
       "key enter", "passes 2", `move ${BUTTON.x - 100} ${BUTTON.y - 100}`, "passes 2",
       "press left", "passes 2", "release left", "passes 2", "capture @-1.png", "key esc",
@@ -376,8 +381,9 @@ await check("on a phone a tap on a button shows its handle and help line as the 
 // press picks the pencil), drawn to the button in five steps of 10 pixels
 // left and 56 down and lifted: the pointer follows, the press held throughout.
 const DRAG_STEPS = 5;
-await check("on a phone a drag moves the pointer as the harness's held button does", () =>
+await check("on a phone in the direct mode a drag moves the pointer as the harness's held button does", () =>
   withPage(PHONE, async (page) => {
+    await page.check("#direct");
     const step = [(BUTTON.x - 100) / DRAG_STEPS, (BUTTON.y - 100) / DRAG_STEPS].map(Math.round);
     const run = harness([
       "key enter", "passes 2", "press left", "passes 2",
@@ -415,6 +421,263 @@ await check("on a phone the on-screen Esc ends with status 0 and the farewell no
     await page.tap("#restart");
     await waitFor(page, "the new start's first input wait", () => window.vellumark.ready && window.vellumark.status === null);
   }));
+
+// ---- a phone in both orientations ---------------------------------------------
+
+const ORIENTATIONS = [
+  ["upright", PHONE],
+  ["in landscape", { ...PHONE, viewport: { width: 915, height: 412 } }],
+];
+// The picture's least width: the whole width less 8 CSS pixels each side
+// upright, the usual 540 across in landscape; keys a fingertip square.
+const PICTURE_WIDTH = { upright: 396, "in landscape": 540 };
+const TOUCH_TARGET = 44;
+
+// null when the element is wholly on the screen and nothing covers its
+// middle, otherwise where it is.
+function shown(page, selector) {
+  return page.evaluate((sel) => {
+    const e = document.querySelector(sel);
+    const b = e.getBoundingClientRect();
+    if (!b.width || !b.height) return `${sel} is not shown`;
+    if (b.left < 0 || b.top < 0 || b.right > innerWidth + 0.5 || b.bottom > innerHeight + 0.5)
+      return `${sel} is at (${b.left}, ${b.top})..(${b.right}, ${b.bottom}), out of the ${innerWidth}x${innerHeight} screen`;
+    const hit = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+    if (!hit || !e.contains(hit)) return `${sel} is covered by ${hit ? hit.id || hit.tagName : "nothing"}`;
+    return null;
+  }, selector);
+}
+
+async function expectShown(page, selectors) {
+  for (const selector of selectors) {
+    const wrong = await shown(page, selector);
+    if (wrong) throw new Error(wrong);
+  }
+  const [width, height, viewWidth, viewHeight] = await page.evaluate(() => [
+    document.documentElement.scrollWidth, document.documentElement.scrollHeight, innerWidth, innerHeight]);
+  if (width > viewWidth || height > viewHeight)
+    throw new Error(`the page is ${width}x${height} in a ${viewWidth}x${viewHeight} screen: it scrolls`);
+}
+
+const KEY_SELECTORS = ON_SCREEN_KEYS.map((code) => `#keys button[data-key="${code}"]`);
+const END_SELECTORS = ["#exit-status", "#restart", "#text-screen"];
+
+async function tapToEnd(page) {
+  await tapKey(page, "esc");
+  await waitFor(page, "the program's end", () => window.vellumark.status !== null);
+}
+
+for (const [name, phone] of ORIENTATIONS)
+  await check(`on a phone ${name} the picture is as large as the screen allows, the keys a fingertip square, nothing scrolls, and the end shows whole`, () =>
+    withPage(phone, async (page) => {
+      const picture = await page.locator("#screen").boundingBox();
+      if (picture.width < PICTURE_WIDTH[name])
+        throw new Error(`the picture is ${picture.width} CSS pixels wide, less than ${PICTURE_WIDTH[name]}`);
+      for (const selector of KEY_SELECTORS) {
+        const key = await page.locator(selector).boundingBox();
+        if (key.width < TOUCH_TARGET || key.height < TOUCH_TARGET)
+          throw new Error(`${selector} is ${key.width}x${key.height} CSS pixels`);
+      }
+      await expectShown(page, ["#screen", ...KEY_SELECTORS, "#fullscreen"]);
+      await tapToEnd(page);
+      await expectShown(page, END_SELECTORS);
+      const text = await page.evaluate(() => {
+        const e = document.getElementById("text-screen");
+        return [e.scrollWidth, e.scrollHeight, e.clientWidth, e.clientHeight];
+      });
+      if (text[0] > text[2] || text[1] > text[3])
+        throw new Error(`the text copy is ${text[0]}x${text[1]} in a box of ${text[2]}x${text[3]}: it scrolls`);
+      const restart = await page.locator("#restart").boundingBox();
+      if (restart.height < TOUCH_TARGET) throw new Error(`Start again is ${restart.height} CSS pixels high`);
+    }));
+
+// Fullscreen holds the whole page: the keys work in it, the end's controls
+// show in it, and its button and Esc lead out. Without the Fullscreen API
+// (as on an iPhone) the page fills the window in its place.
+const NO_FULLSCREEN_API = (context) => context.addInitScript(() => {
+  delete Element.prototype.requestFullscreen;
+});
+const FULLSCREENS = [["the browser's fullscreen", null], ["no Fullscreen API", NO_FULLSCREEN_API]];
+for (const [name, phone] of ORIENTATIONS)
+  for (const [kind, prepare] of FULLSCREENS)
+    await check(`on a phone ${name} with ${kind}: the keys work in fullscreen, the end shows in it, Exit and Esc leave it`, () =>
+      withPage(phone, async (page) => {
+        const run = harness(["key enter", "passes 2", "capture @-1.png", "key esc"]);
+        await page.tap("#fullscreen");
+        if (!prepare) await waitFor(page, "the browser's fullscreen", () => document.fullscreenElement !== null);
+        if (!prepare) await expectShown(page, ["#screen", ...KEY_SELECTORS, "#fullscreen"]);
+        await waitFor(page, "the way out of fullscreen", () =>
+          document.getElementById("fullscreen").textContent === "Exit fullscreen");
+        await expectShown(page, ["#screen", ...KEY_SELECTORS, "#fullscreen"]);
+        if (prepare && (await page.isVisible("#about"))) throw new Error("the page filling the window still shows the rest");
+        await tapIntoEditor(page);
+        await expectPicture(page, run.capture(1), `editor after Enter in fullscreen ${name}, ${kind}`);
+        await tapToEnd(page);
+        await expectShown(page, [...END_SELECTORS, "#fullscreen"]);
+        await page.tap("#fullscreen");
+        const left = () => !document.fullscreenElement && document.getElementById("fullscreen").textContent === "Fullscreen";
+        await waitFor(page, "the end of fullscreen by its button", left);
+        await page.tap("#fullscreen");
+        await waitFor(page, "fullscreen again", () => document.getElementById("fullscreen").textContent === "Exit fullscreen");
+        await page.keyboard.press("Escape");
+        await waitFor(page, "the end of fullscreen by Esc", left);
+      }, url, prepare));
+
+// The menu by touch: a tap on a card's row moves the bar there, a tap on the
+// bar picks the card. Cards 1 to 17 stand on text rows 3 to 19.
+const MENU_TAPS = [[8, "key down", "key down", "key down"], [17, "key end"], [1, "key home"], [3, "key down", "key down"]];
+const cardRow = async (page, card) => pixelPosition(page, 30 * 9, (2 + card) * 16 + 8, 0.5);
+for (const [name, phone] of ORIENTATIONS)
+  await check(`on a phone ${name} taps on the menu's rows move the bar as the harness's keys do, a tap on the bar picks the card`, () =>
+    withPage(phone, async (page) => {
+      const lines = [];
+      MENU_TAPS.forEach(([, ...keys], i) => lines.push(...keys, `capture @-${i + 1}.png`));
+      const run = harness([...lines, "key enter", "passes 2", "capture @-9.png", "key esc"]);
+      for (const [i, [card]] of MENU_TAPS.entries()) {
+        await page.touchscreen.tap(...(await cardRow(page, card)));
+        await expectPicture(page, run.capture(i + 1), `menu after a tap on card ${card} ${name}`, true);
+      }
+      await page.touchscreen.tap(...(await cardRow(page, MENU_TAPS.at(-1)[0])));
+      await waitForPasses(page, 2);
+      await expectPicture(page, run.capture(9), `editor after a tap on the bar ${name}`);
+    }));
+
+// The touchpad, a phone's default: a drag from far away moves the pointer
+// by the finger's motion (the finger ends nowhere near the button), then a
+// tap elsewhere clicks where the pointer is.
+async function touchAt(touch, type, [x, y] = [0, 0]) {
+  await touch.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+}
+for (const [name, phone] of ORIENTATIONS)
+  await check(`on a phone ${name} the touchpad is the default: a drag and a tap elsewhere click a button as the harness's move and click do`, () =>
+    withPage(phone, async (page) => {
+      const run = harness([
+        "key enter", "passes 2", `move ${BUTTON.x - 100} ${BUTTON.y - 100}`, "passes 2",
+        "press left", "passes 2", "release left", "passes 2", "capture @-1.png", "key esc",
+      ]);
+      if (!(await page.isChecked("#touchpad"))) throw new Error("the touchpad mode is not the phone's default");
+      if (!(await page.isVisible("#touch"))) throw new Error("the page does not show the touch modes");
+      await tapIntoEditor(page);
+      const touch = await page.context().newCDPSession(page);
+      const box = await page.locator("#screen").boundingBox();
+      const start = [box.x + box.width * 0.8, box.y + box.height * 0.05];
+      const way = [((BUTTON.x - 100) * box.width) / 640, ((BUTTON.y - 100) * box.height) / 400];
+      await touchAt(touch, "touchStart", start);
+      for (let i = 1; i <= DRAG_STEPS; ++i) {
+        await touchAt(touch, "touchMove", [start[0] + (way[0] * i) / DRAG_STEPS, start[1] + (way[1] * i) / DRAG_STEPS]);
+        await waitForPasses(page, 2);
+      }
+      await touchAt(touch, "touchEnd");
+      await waitForPasses(page, 2);
+      const elsewhere = [box.x + box.width * 0.95, box.y + box.height * 0.1];
+      await touchAt(touch, "touchStart", elsewhere);
+      await touchAt(touch, "touchEnd");
+      await expectPicture(page, run.capture(1), `touchpad drag and tap ${name}`);
+    }));
+
+// The wake lock, through a stand-in that records what the page asks: held
+// while the program runs and the page shows, let go when it is hidden and
+// at the end.
+const FAKE_WAKE_LOCK = (context) => context.addInitScript(() => {
+  window.wakeLog = [];
+  let hidden = false;
+  Object.defineProperty(document, "hidden", { get: () => hidden });
+  window.setHidden = (h) => {
+    hidden = h;
+    document.dispatchEvent(new Event("visibilitychange"));
+  };
+  Object.defineProperty(navigator, "wakeLock", { value: { request: async (type) => {
+    wakeLog.push(`request ${type}`);
+    return { release: async () => wakeLog.push("release") };
+  } } });
+});
+await check("on a phone the screen's wake lock is held while the program runs and shows, released when hidden and at the end", () =>
+  withPage(PHONE, async (page) => {
+    const log = () => page.evaluate(() => window.wakeLog.join(", "));
+    const expectLog = async (expected, when) => {
+      await waitFor(page, `the wake lock's "${expected}" ${when}`, (e) => window.wakeLog.join(", ") === e, expected);
+    };
+    await expectLog("request screen", "while running");
+    await page.evaluate(() => window.setHidden(true));
+    await expectLog("request screen, release", "once hidden");
+    await page.evaluate(() => window.setHidden(false));
+    await expectLog("request screen, release, request screen", "once shown again");
+    await tapIntoEditor(page);
+    await tapToEnd(page);
+    await expectLog("request screen, release, request screen, release", "at the end");
+    if ((await log()).split(", ").length !== 4) throw new Error(`wake lock calls: ${await log()}`);
+  }, url, FAKE_WAKE_LOCK));
+
+// ---- installed and offline ---------------------------------------------------------
+
+await check("opened once, the page opens and runs with the network off", () =>
+  withPage(PHONE, async (page) => {
+    const run = harness(["key enter", "passes 2", "capture @-1.png", "key esc"]);
+    await waitFor(page, "the service worker's control", () => navigator.serviceWorker.controller !== null);
+    await page.context().setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.vellumark && window.vellumark.ready, null, { timeout: WAIT_MS });
+    await tapIntoEditor(page);
+    await expectPicture(page, run.capture(1), "editor after an offline reload");
+  }));
+
+// A new build (here: another style sheet, and the worker's cache named
+// anew, as the build names it after a hash of the files) takes the new
+// files and leaves no old cache behind.
+await check("a new build's service worker keeps the new files and deletes the old cache", async () => {
+  const folder = mkdtempSync(join(tmpdir(), "vellumark-build-"));
+  cpSync(pageFolder, folder, { recursive: true });
+  const own = await startServer(folder);
+  try {
+    await withPage(PHONE, async (page) => {
+      await waitFor(page, "the service worker's control", () => navigator.serviceWorker.controller !== null);
+      const old = await page.evaluate(() => caches.keys());
+      if (old.length !== 1 || !/^vellumark-[0-9]+\.[0-9]+\.[0-9]+-[0-9a-f]{12}$/.test(old[0]))
+        throw new Error(`the caches are ${JSON.stringify(old)}`);
+      const edit = (name, change) => writeFileSync(join(folder, name), change(readFileSync(join(folder, name), "utf8")));
+      edit("page.css", (css) => css + "\n#rebuilt{}");
+      edit("sw.js", (sw) => sw.replace(old[0], `${old[0].slice(0, -12)}${"0".repeat(12)}`));
+      await page.reload();
+      // The caches are read by a promise, which waitForFunction does not await.
+      for (const deadline = Date.now() + WAIT_MS; ; await page.waitForTimeout(100)) {
+        const keys = await page.evaluate(() => caches.keys());
+        if (keys.length === 1 && keys[0] !== old[0]) break;
+        if (Date.now() > deadline) throw new Error(`after the new build the caches are ${JSON.stringify(keys)}`);
+      }
+      const css = await page.evaluate(async () =>
+        (await (await caches.open((await caches.keys())[0])).match("page.css")).text());
+      if (!css.includes("#rebuilt")) throw new Error("the new cache holds the old style sheet");
+    }, own.url);
+  } finally {
+    own.server.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+await check("the page can be installed: no installability errors, icons drawn by vellumark-sprite", async () => {
+  const profile = mkdtempSync(join(tmpdir(), "vellumark-profile-"));
+  const context = await startPersistentContext(profile);
+  try {
+    const page = await context.newPage();
+    await openPage(page, url);
+    await waitFor(page, "the service worker's control", () => navigator.serviceWorker.controller !== null);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    if (installabilityErrors.length) throw new Error(`installability errors: ${JSON.stringify(installabilityErrors)}`);
+    const manifest = await (await fetch(new URL("manifest.webmanifest", url))).json();
+    for (const size of [192, 512]) {
+      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+      if (!icon) throw new Error(`the manifest has no ${size} pixel icon`);
+      const served = Buffer.from(await (await fetch(new URL(icon.src, url))).arrayBuffer());
+      const drawn = join(work, `icon-${size}.png`);
+      execFileSync(join(dirname(vellumark), "vellumark-sprite"), ["icon", join(dataFolder, "ANGER.DAT"), drawn, "--size", `${size}`]);
+      if (!served.equals(readFileSync(drawn))) throw new Error(`the ${size} pixel icon is not vellumark-sprite's`);
+    }
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
 
 await check("with a mouse the on-screen keys are hidden until the control shows them, then send keys", () =>
   withPage(VIEWPORTS[0], async (page) => {

@@ -174,6 +174,7 @@ Outcome run(const Attack& a, const fs::path& dir) {
     std::vector<std::string> words = {(build_root() / "vellumark").string(), "--headless"};
     words.insert(words.end(), a.args.begin(), a.args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     const pid_t pid = fork();
