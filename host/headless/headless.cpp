@@ -1,18 +1,14 @@
 // The scripted harness: the program runs against the model with no display,
 // and the script's commands are applied at the program's input calls.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
+#include <memory>
 
 #include "app/app.h"
 #include "host/headless/gif_clock.h"
+#include "host/headless/player.h"
 #include "host/headless/script.h"
 #include "host/shared/host.h"
 #include "host/shared/signals.h"
@@ -21,9 +17,10 @@ namespace host {
 
 namespace {
 
-class HeadlessHost final : public platform::Host {
+class HeadlessHost final : public platform::Host, public ScriptPlayer::Front {
   public:
-    HeadlessHost(const Options& options, int script) : options_(options), script_(script) {}
+    HeadlessHost(const Options& options, std::unique_ptr<ScriptReader> script)
+        : options_(options), script_(std::move(script)), player_(this) {}
 
     void input(platform::Machine& m, platform::InputCall call) override {
         check_run(m);
@@ -33,32 +30,15 @@ class HeadlessHost final : public platform::Host {
         if (!gif_.look(m)) gif_failed(m);
         if (call == platform::InputCall::key_status || call == platform::InputCall::key_wait)
             gif_.poll();
-        if (call == platform::InputCall::key_status && passes_left_ > 0) --passes_left_;
-        // A program waiting for a key makes no passes: go on with the script.
-        if (call == platform::InputCall::key_wait && m.keyboard.empty()) passes_left_ = 0;
-        bool applied = false;
-        for (;;) {
-            feed_keys(m);
-            if (waiting_for_keys(m) || passes_left_ > 0) return;
-            Command command;
-            if (!next_command(m, &command)) {
-                // Out of commands: the program goes on to its next input call,
-                // where the run ends.
-                if (applied && !(call == platform::InputCall::key_wait && m.keyboard.empty()))
-                    return;
-                if (ended_line_)
-                    std::fprintf(stderr,
-                                 "vellumark: script line %d: `ended`, but the program was still "
-                                 "running\n",
-                                 ended_line_);
-                else
-                    std::fprintf(stderr,
-                                 "vellumark: the script ended while the program was running\n");
-                finish(m, 3);
-            }
-            apply(m, command);
-            applied = true;
-        }
+        if (player_.input(m, call) == ScriptPlayer::Step::playing) return;
+        if (ended_line_)
+            std::fprintf(stderr,
+                         "vellumark: script line %d: `ended`, but the program was still "
+                         "running\n",
+                         ended_line_);
+        else
+            std::fprintf(stderr, "vellumark: the script ended while the program was running\n");
+        finish(m, 3);
     }
 
     [[noreturn]] void exit(platform::Machine& m, int status) override {
@@ -85,14 +65,51 @@ class HeadlessHost final : public platform::Host {
         return false;
     }
 
-  private:
-    [[noreturn]] void gif_failed(platform::Machine& m) {
-        std::fprintf(stderr, "vellumark: cannot write the GIF %s: %s\n", gif_.path().c_str(),
-                     gif_.why().c_str());
-        gif_.abandon();
-        finish(m, 4);
+    [[noreturn]] void fail(platform::Machine& m, int status) override { finish(m, status); }
+
+    // The next command for the running program; false once the script has
+    // ended or has reached `ended`.
+    bool next_command(platform::Machine& m, Command* command) override {
+        if (stopped_) return false;
+        if (read_command(m, command) && command->op != Op::ended) return true;
+        if (command->op == Op::ended) ended_line_ = command->line;
+        stopped_ = true;
+        return false;
     }
 
+    // The program sees no difference; the GIF's clock takes the pace.
+    void pace(platform::Machine&, long ms) override { gif_.pace(ms); }
+
+    void write_file(platform::Machine& m, const Command& cmd) override {
+        switch (cmd.op) {
+        case Op::capture:
+            check(m, write_capture(m, cmd.path, &why_), cmd);
+            break;
+        case Op::dump_vram:
+            check(m, dump_vram(m, cmd.path, &why_), cmd);
+            break;
+        case Op::dump_dac:
+            check(m, dump_dac(m, cmd.path, &why_), cmd);
+            break;
+        case Op::gif_start:
+            if (gif_.recording()) script_error(m, cmd, "a GIF is being recorded already");
+            if (!gif_.start(cmd.path) || !gif_.look(m)) {
+                why_ = gif_.why();
+                gif_.abandon();
+                check(m, false, cmd);
+            }
+            break;
+        case Op::gif_stop:
+            if (!gif_.recording()) script_error(m, cmd, "no GIF is being recorded");
+            if (!gif_.stop(m)) gif_failed(m);
+            break;
+        default:
+            check(m, dump_text(m, cmd.path, &why_), cmd);
+            break;
+        }
+    }
+
+  private:
     static platform::Machine& attached_machine() { return platform::attached(); }
 
     // A signal that ends the run, or a trace that could not be written
@@ -102,21 +119,21 @@ class HeadlessHost final : public platform::Host {
         if (m.trace_failed && m.trace_errno != EPIPE) finish(m, 4);
     }
 
-    // The next command for the running program; false once the script has
-    // ended or has reached `ended`.
-    bool next_command(platform::Machine& m, Command* command) {
-        if (stopped_) return false;
-        if (read_command(m, command) && command->op != Op::ended) return true;
-        if (command->op == Op::ended) ended_line_ = command->line;
-        stopped_ = true;
-        return false;
-    }
-
     // The next line's command: false at the script's end.
     bool read_command(platform::Machine& m, Command* command) {
         std::string error;
         command->op = Op::key;
-        switch (script_.next(command, &error)) {
+        const ScriptReader::Result result = script_->next(command, &error);
+        if (!setup_checked_ &&
+            (result == ScriptReader::Result::command || result == ScriptReader::Result::end)) {
+            setup_checked_ = true;
+            std::string why;
+            if (!recorded_setup_matches(script_->header(), options_, &why)) {
+                std::fprintf(stderr, "vellumark: %s\n", why.c_str());
+                finish(m, 4);
+            }
+        }
+        switch (result) {
         case ScriptReader::Result::command:
             return true;
         case ScriptReader::Result::end:
@@ -140,7 +157,7 @@ class HeadlessHost final : public platform::Host {
                 ended_line_ = command.line;
                 break;
             }
-            if (script_.may_end()) continue;
+            if (script_->may_end()) continue;
             std::fprintf(stderr,
                          "vellumark: script line %d: the program had ended before this line "
                          "(lines for after its end follow `ended`, or `may-end`)\n",
@@ -149,7 +166,7 @@ class HeadlessHost final : public platform::Host {
         }
         stopped_ = true;
         if (!ended_line_) return;
-        while (read_command(m, &command)) apply(m, command);
+        while (read_command(m, &command)) player_.apply(m, command);
     }
 
     // Ends the run: the exit dump once the program has ended, the trace and
@@ -175,85 +192,11 @@ class HeadlessHost final : public platform::Host {
         std::_Exit(status);
     }
 
-    // Keys of `key` and `type` go into the BIOS buffer as it has room.
-    void feed_keys(platform::Machine& m) {
-        while (!pending_keys_.empty() && !m.keyboard.full()) {
-            m.keyboard.store(pending_keys_.front());
-            pending_keys_.pop_front();
-        }
-    }
-
-    bool waiting_for_keys(const platform::Machine& m) const {
-        // An extended key is read when DOS has handed over its second code too.
-        return !pending_keys_.empty() || m.keyboard.reads < keys_target_ || m.dos.pending_scan >= 0;
-    }
-
-    void apply(platform::Machine& m, const Command& cmd) {
-        switch (cmd.op) {
-        case Op::key:
-        case Op::type:
-            for (uint16_t k : cmd.keys) pending_keys_.push_back(k);
-            keys_target_ = m.keyboard.reads + pending_keys_.size() +
-                           static_cast<uint32_t>((m.keyboard.tail - m.keyboard.head) & 15);
-            break;
-        case Op::move:
-            move(m, cmd);
-            break;
-        case Op::press:
-            m.mouse.buttons |= cmd.button;
-            break;
-        case Op::release:
-            m.mouse.buttons &= static_cast<uint16_t>(~cmd.button);
-            break;
-        case Op::passes:
-            passes_left_ = cmd.count;
-            break;
-        case Op::capture:
-            check(m, write_capture(m, cmd.path, &why_), cmd);
-            break;
-        case Op::dump_vram:
-            check(m, dump_vram(m, cmd.path, &why_), cmd);
-            break;
-        case Op::dump_dac:
-            check(m, dump_dac(m, cmd.path, &why_), cmd);
-            break;
-        case Op::dump_text:
-            check(m, dump_text(m, cmd.path, &why_), cmd);
-            break;
-        case Op::gif_start:
-            if (gif_.recording()) script_error(m, cmd, "a GIF is being recorded already");
-            if (!gif_.start(cmd.path) || !gif_.look(m)) {
-                why_ = gif_.why();
-                gif_.abandon();
-                check(m, false, cmd);
-            }
-            break;
-        case Op::gif_stop:
-            if (!gif_.recording()) script_error(m, cmd, "no GIF is being recorded");
-            if (!gif_.stop(m)) gif_failed(m);
-            break;
-        case Op::at:
-            // The program sees no difference; the GIF's clock takes it.
-            gif_.pace(cmd.count);
-            break;
-        case Op::ended:
-        case Op::may_end:
-            break;
-        }
-    }
-
-    // The driver's counters hold what moved since the program last read
-    // them, in 16 bits: a sum they cannot hold would wrap.
-    void move(platform::Machine& m, const Command& cmd) {
-        const long x = long{m.mouse.motion_x} + cmd.dx, y = long{m.mouse.motion_y} + cmd.dy;
-        if (x < -32768 || x > 32767 || y < -32768 || y > 32767) {
-            std::fprintf(stderr,
-                         "vellumark: script line %d: the mouse driver's counters cannot hold "
-                         "%ld %ld (the motion since the program last read them)\n",
-                         cmd.line, x, y);
-            finish(m, 4);
-        }
-        m.mouse.move(cmd.dx, cmd.dy);
+    [[noreturn]] void gif_failed(platform::Machine& m) {
+        std::fprintf(stderr, "vellumark: cannot write the GIF %s: %s\n", gif_.path().c_str(),
+                     gif_.why().c_str());
+        gif_.abandon();
+        finish(m, 4);
     }
 
     [[noreturn]] void script_error(platform::Machine& m, const Command& cmd, const char* why) {
@@ -270,68 +213,27 @@ class HeadlessHost final : public platform::Host {
 
     const Options& options_;
     DosStdout stdout_;
-    ScriptReader script_;
-    bool stopped_ = false; // no more commands for the running program
-    int ended_line_ = 0;   // the line of `ended`, once read
+    std::unique_ptr<ScriptReader> script_;
+    ScriptPlayer player_;
+    bool setup_checked_ = false; // a recording's header against the machine
+    bool stopped_ = false;       // no more commands for the running program
+    int ended_line_ = 0;         // the line of `ended`, once read
     bool program_ended_ = false;
     std::string why_; // why a file could not be written
     HarnessGif gif_;
-    std::deque<uint16_t> pending_keys_;
-    uint64_t keys_target_ = 0;
-    long passes_left_ = 0;
 };
-
-// Opens the script: standard input for "-". A regular file is checked
-// whole before the run, then read again as it goes; anything else (a pipe,
-// a terminal, a device) is read as the run needs it. The descriptor, or -1
-// with *status set.
-int open_script(const std::string& path, int* status) {
-    const bool standard_input = path == "-";
-    int fd = standard_input ? 0 : -1;
-    while (fd < 0 && (fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)) < 0) {
-        if (errno == EINTR && !end_signal()) continue;
-        *status = errno == EINTR ? 128 + end_signal() : 4;
-        std::fprintf(stderr, "vellumark: cannot read the script %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-        return -1;
-    }
-    const char* name = standard_input ? "on standard input" : path.c_str();
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fprintf(stderr, "vellumark: cannot read the script %s: %s\n", name,
-                     S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(errno));
-        *status = 4;
-        return -1;
-    }
-    if (!S_ISREG(info.st_mode)) return fd;
-    const off_t start = lseek(fd, 0, SEEK_CUR);
-    ScriptReader whole(fd);
-    for (;;) {
-        Command command;
-        std::string error;
-        const ScriptReader::Result r = whole.next(&command, &error);
-        if (r == ScriptReader::Result::command) continue;
-        if (r == ScriptReader::Result::end) break;
-        if (r == ScriptReader::Result::interrupted) {
-            *status = 128 + end_signal();
-            return -1;
-        }
-        std::fprintf(stderr, "vellumark: %s\n", error.c_str());
-        *status = 4;
-        return -1;
-    }
-    lseek(fd, start, SEEK_SET);
-    return fd;
-}
 
 } // namespace
 
-int run_headless(const Options& options) {
+int run_headless(const Options& given) {
     catch_end_signals();
     int status = 0;
-    const int script = open_script(options.script, &status);
-    if (script < 0) return status;
-    static HeadlessHost host(options, script);
+    std::unique_ptr<ScriptReader> script = open_script(given.script, &status);
+    if (!script) return status;
+    // A recording replays on the machine it was made on.
+    static Options options = given;
+    take_recorded_setup(script->header(), &options);
+    static HeadlessHost host(options, std::move(script));
     static platform::Machine machine(&host); // lives until the process ends
     if (!configure_machine(machine, options) || !host.open_stdout() || !host.start_gif()) return 4;
     platform::attach(machine);

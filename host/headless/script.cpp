@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <sstream>
 
 #include "host/shared/keys.h"
+#include "host/shared/recording.h"
 #include "host/shared/signals.h"
 
 namespace host {
@@ -112,13 +112,59 @@ bool parse_button(const Args& a, Command* c, std::string* why) {
     return c->button != 0;
 }
 
-bool parse_passes(const Args& a, Command* c, std::string* why) {
+// A count of passes or input calls.
+bool parse_count(const Args& a, Command* c, std::string* why, const char* word) {
     long n = 0;
     if (a.words.size() != 1 || !parse_int(a.words[0], &n) || n < 0) {
-        *why = "passes takes a count";
+        *why = std::string(word) + " takes a count";
         return false;
     }
     c->count = n;
+    return true;
+}
+bool parse_passes(const Args& a, Command* c, std::string* why) {
+    return parse_count(a, c, why, "passes");
+}
+bool parse_calls(const Args& a, Command* c, std::string* why) {
+    return parse_count(a, c, why, "calls");
+}
+
+// A key word in hexadecimal, 0x0000..0xFFFF.
+bool parse_key_word(const std::string& text, uint16_t* word) {
+    if (text.size() < 3 || text.size() > 6 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        return false;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str() + 2, &end, 16);
+    if (*end != '\0' || text[2] == '-' || text[2] == '+' || text[2] == ' ') return false;
+    *word = static_cast<uint16_t>(v);
+    return true;
+}
+
+bool parse_stroke(const Args& a, Command* c, std::string* why) {
+    if (a.words.size() != 1) {
+        *why = "one key expected";
+        return false;
+    }
+    uint16_t word = named_key_word(a.words[0]);
+    if (!word && strcasecmp(a.words[0].c_str(), kCtrlBreak) != 0 &&
+        !parse_key_word(a.words[0], &word)) {
+        *why = "stroke takes a key's name or its key word (0x1C0D)";
+        return false;
+    }
+    c->keys.push_back(word);
+    return true;
+}
+
+// The milliseconds since the run started (that they never go back is the
+// reader's rule).
+bool parse_at(const Args& a, Command* c, std::string* why) {
+    long ms = 0;
+    if (a.words.size() != 1 || !parse_int(a.words[0], &ms) || a.words[0][0] == '-' ||
+        a.words[0][0] == '+') {
+        *why = "at takes the milliseconds since the run started";
+        return false;
+    }
+    c->count = ms;
     return true;
 }
 
@@ -153,19 +199,6 @@ bool parse_gif(const Args& a, Command* c, std::string* why) {
     return parse_file(a, c, why, ".gif");
 }
 
-// The pace: the milliseconds since the run started (the reader checks that
-// it never goes back).
-bool parse_at(const Args& a, Command* c, std::string* why) {
-    long ms = 0;
-    if (a.words.size() != 1 || !parse_int(a.words[0], &ms) || a.words[0][0] == '-' ||
-        a.words[0][0] == '+') {
-        *why = "at takes the milliseconds since the run started";
-        return false;
-    }
-    c->count = ms;
-    return true;
-}
-
 bool parse_nothing(const Args& a, Command*, std::string* why) {
     if (!a.words.empty()) *why = "nothing may follow the word";
     return a.words.empty();
@@ -197,6 +230,8 @@ constexpr Word kWords[] = {
     {"may-end", Op::may_end, false, parse_nothing},
     {"gif-start", Op::gif_start, false, parse_gif},
     {"gif-stop", Op::gif_stop, false, parse_nothing},
+    {"calls", Op::calls, false, parse_calls},
+    {"stroke", Op::stroke, false, parse_stroke},
     {"at", Op::at, true, parse_at},
 };
 
@@ -228,6 +263,19 @@ std::string without_comment(const std::string& raw) {
 }
 
 } // namespace
+
+void split_words(const std::string& line, std::string* const* words, int count) {
+    size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        const size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string::npos) {
+            words[i]->clear();
+            continue;
+        }
+        at = line.find_first_of(" \t\r", start);
+        *words[i] = line.substr(start, at == std::string::npos ? std::string::npos : at - start);
+    }
+}
 
 std::string quoted_line(const std::string& line) {
     std::string out;
@@ -287,11 +335,47 @@ ScriptReader::Line ScriptReader::read_line(std::string* line, std::string* error
     }
 }
 
+ScriptReader::Result ScriptReader::start(std::string* error) {
+    held_result_ = read_command(&held_command_, &held_error_);
+    held_ = true;
+    *error = held_error_;
+    return held_result_;
+}
+
 ScriptReader::Result ScriptReader::next(Command* command, std::string* error) {
+    if (!held_) return read_command(command, error);
+    held_ = false;
+    *command = std::move(held_command_);
+    *error = std::move(held_error_);
+    return held_result_;
+}
+
+bool ScriptReader::recording_line(const std::string& raw, std::string* error) {
+    const std::string line = trim(raw);
+    auto fail = [&](const std::string& why) {
+        *error = "script line " + std::to_string(number_) + ": " + why + ": " + quoted_line(line);
+        return false;
+    };
+    if (end_line_ > 0 && !line.empty()) return fail("a line after the end of the recording");
+    if (leading_ && line.rfind('#', 0) == 0) {
+        std::string why;
+        if (!read_header_line(line, number_, &header_, &why)) return fail(why);
+    }
+    return true;
+}
+
+ScriptReader::Result ScriptReader::read_command(Command* command, std::string* error) {
     std::string raw;
     for (;;) {
         switch (read_line(&raw, error)) {
         case Line::end:
+            // A recording that stops before its end line was cut short.
+            if (header_.recording && end_line_ == 0) {
+                *error = "script line " + std::to_string(number_) +
+                         ": the recording is cut short here, before its end line (" +
+                         kRecordingLastLine + ")";
+                return Result::error;
+            }
             return Result::end;
         case Line::error:
             return Result::error;
@@ -300,6 +384,11 @@ ScriptReader::Result ScriptReader::next(Command* command, std::string* error) {
         case Line::text:
             break;
         }
+        if (header_.recording && end_line_ == 0 && trim(raw) == kRecordingLastLine) {
+            end_line_ = number_;
+            continue;
+        }
+        if (!recording_line(raw, error)) return Result::error;
         const std::string line = without_comment(raw);
         if (line.empty()) continue;
         auto fail = [&](const std::string& why) {
@@ -311,8 +400,14 @@ ScriptReader::Result ScriptReader::next(Command* command, std::string* error) {
         const std::string name = line.substr(0, blank);
         Args args;
         args.rest = blank == std::string::npos ? "" : line.substr(blank + 1);
-        std::istringstream words(args.rest);
-        args.words.assign(std::istream_iterator<std::string>(words), {});
+        for (size_t at = 0;;) {
+            const size_t start = args.rest.find_first_not_of(" \t\r", at);
+            if (start == std::string::npos) break;
+            at = args.rest.find_first_of(" \t\r", start);
+            args.words.push_back(
+                args.rest.substr(start, at == std::string::npos ? at : at - start));
+            if (at == std::string::npos) break;
+        }
         const Word* word = find_word(name);
         if (!word) return fail("unknown command (the commands are " + word_names(false) + ")");
         if (after_end_ && !word->after_end)
@@ -325,19 +420,26 @@ ScriptReader::Result ScriptReader::next(Command* command, std::string* error) {
         if (!word->parse(args, command, &why)) return fail(why);
         if (word->op == Op::at && command->count < last_at_) return fail("at goes back in time");
         if (word->op == Op::at) last_at_ = command->count;
+        if (leading_ && header_.recording && header_.version.empty())
+            return fail("a recording without its version line before it");
+        leading_ = false;
         if (word->op == Op::ended) after_end_ = true;
         if (word->op == Op::may_end) may_end_ = true;
         return Result::command;
     }
 }
 
-bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error) {
-    ScriptReader reader(std::string(std::istreambuf_iterator<char>(in), {}));
+namespace {
+
+bool read_all(ScriptReader* reader, std::vector<Command>* commands, std::string* error,
+              ScriptHeader* header) {
     for (;;) {
         Command command;
-        switch (reader.next(&command, error)) {
+        const ScriptReader::Result r = reader->next(&command, error);
+        if (header) *header = reader->header();
+        switch (r) {
         case ScriptReader::Result::command:
-            commands->push_back(command);
+            commands->push_back(std::move(command));
             break;
         case ScriptReader::Result::end:
             return true;
@@ -346,6 +448,20 @@ bool parse_script(std::istream& in, std::vector<Command>* commands, std::string*
             return false;
         }
     }
+}
+
+} // namespace
+
+bool parse_script(std::istream& in, std::vector<Command>* commands, std::string* error,
+                  ScriptHeader* header) {
+    ScriptReader reader(std::string(std::istreambuf_iterator<char>(in), {}));
+    return read_all(&reader, commands, error, header);
+}
+
+bool parse_script_text(const std::string& text, std::vector<Command>* commands, std::string* error,
+                       ScriptHeader* header) {
+    ScriptReader reader(text);
+    return read_all(&reader, commands, error, header);
 }
 
 } // namespace host

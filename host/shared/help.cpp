@@ -32,7 +32,8 @@ const HelpRow kExitStatuses[] = {
      "a command line that cannot be used (an unknown option, a value out of range, a --dos-dir "
      "that is not a folder, a file that cannot be written), or an output file whose write "
      "failed during the run; headless, also a script line that cannot be read, a file it names "
-     "that cannot be written, or a line after the program's end"},
+     "that cannot be written, or a line after the program's end; a recording that cannot be "
+     "played (cut short, edited badly, from a newer version), in every front end"},
     {"128+N", "ended by signal N: 129 SIGHUP, 130 SIGINT, 143 SIGTERM"},
 };
 

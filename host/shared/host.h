@@ -38,6 +38,11 @@ struct Options {
     // The window closes as soon as the program ends, rather than showing
     // its final screen until a key, a click or closing.
     bool close_on_exit = false;
+    // The window records the session into this script file from the start.
+    std::string record;
+    // The window plays this recording at its pace, then leaves the program
+    // to the user.
+    std::string play;
     // The folder the window's screenshots go to; empty: Vellumark in the
     // desktop's pictures folder.
     std::string screenshot_dir;

@@ -371,6 +371,18 @@ uint16_t named_key_word(std::string_view name) {
     return name.size() == 1 ? char_key_word(name[0]) : 0;
 }
 
+std::string key_word_name(uint16_t word) {
+    // Ctrl+Break: the BIOS stores a key word of 0.
+    if (word == 0) return "ctrl+break";
+    for (const PcKey& k : kPcKeys)
+        if (k.name && named_key_word(k.name) == word) return k.name;
+    if (named_key_word("ctrl+c") == word) return "ctrl+c";
+    const char c = static_cast<char>(word & 0xFF);
+    // '#' would start a comment.
+    if (c > ' ' && c != '#' && char_key_word(c) == word) return std::string(1, c);
+    return {};
+}
+
 std::string script_key_names() {
     std::string names;
     for (const PcKey& k : kPcKeys) {

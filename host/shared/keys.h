@@ -61,6 +61,8 @@ uint16_t char_key_word(char c);
 // The key word of a script's key word (`esc`, `f1`, `ctrl+c` in any case,
 // or one printable character), or 0 for an unknown one.
 uint16_t named_key_word(std::string_view name);
+// The script word that gives exactly this key word, or empty for none.
+std::string key_word_name(uint16_t word);
 // The key words of more than one character, as a list for messages.
 std::string script_key_names();
 

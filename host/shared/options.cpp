@@ -99,6 +99,23 @@ const OptionRow kRows[] = {
          return take_word(v, "native", false, "4:3", true, &o->gif_4x3);
      },
      "native or 4:3", nullptr},
+    {"--record", "FILE", FrontEnd::window,
+     "Records the session from the start into FILE, a harness script, until Ctrl+F6 or the "
+     "program's end.",
+     "no recording until Ctrl+F6",
+     [](const char* v, Options* o) {
+         o->record = v;
+         return *v != '\0';
+     },
+     "a file name", nullptr},
+    {"--play", "FILE", FrontEnd::window,
+     "Plays the recording FILE at its recorded pace, then leaves the program to the user.",
+     "the user's input from the start",
+     [](const char* v, Options* o) {
+         o->play = v;
+         return *v != '\0';
+     },
+     "a file name", nullptr},
     {"--close-on-exit", nullptr, FrontEnd::window,
      "Closes the window as soon as the program ends, for scripts.",
      "the final screen stays until a key, a click or closing the window",
@@ -202,6 +219,8 @@ bool parse_options(int argc, char** argv, Options* o, int* status) {
     if (o->headless && o->script.empty()) return fail("--headless needs --script", "");
     if (!o->headless && !o->gif.empty())
         return fail("--gif is the harness's (with --headless); in the window Ctrl+F7 records", "");
+    if (o->headless && !(o->record.empty() && o->play.empty()))
+        return fail("--record and --play are the window's; the harness replays with --script", "");
     return true;
 }
 

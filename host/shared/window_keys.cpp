@@ -26,7 +26,11 @@ constexpr WindowKey kWindowKeys[] = {
     {"F5", kCtrl, Request::screenshot, "Ctrl+F5",
      "a screenshot into the screenshot folder (--screenshot-dir), at the native size with the "
      "pixel aspect, and in the 4:3 setting a 4:3 copy beside it; the title names the file"},
-    {"F7", kCtrl, Request::record, "Ctrl+F7",
+    {"F6", kCtrl, Request::record, "Ctrl+F6",
+     "starts a recording, vellumark-NNNN.script in the screenshot folder, or stops the one "
+     "running; while it records, the title says so and a Ctrl+F5 screenshot adds a capture "
+     "line with its file name"},
+    {"F7", kCtrl, Request::gif, "Ctrl+F7",
      "starts and stops an animated GIF of what the window shows, into the screenshot folder "
      "(--gif-aspect: its shape); the title says that it records and for how long"},
 };

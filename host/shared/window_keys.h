@@ -14,13 +14,14 @@ enum class Request {
     input,         // the event reached the model
     power_off,     // the window was closed (after the program's end: a key or a click too)
     screenshot,    // a window key: save a screenshot
-    record,        // a window key: start or stop a GIF recording
+    gif,           // a window key: start or stop a GIF recording
     release_mouse, // a window key: give the mouse back to the desktop
     fullscreen,    // a window key: fullscreen on or off
     aspect,        // a window key: 4:3 picture or square pixels
     redraw,        // the window needs drawing again
     lost_textures, // the renderer lost its textures
     geometry,      // the window changed size
+    record,        // a window key: start or stop a recording
 };
 
 // The modifiers a window key needs held; others held as well do not matter.

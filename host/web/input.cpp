@@ -26,6 +26,10 @@ bool Input::take_events(platform::Machine& m, bool polling) {
     }
     Event e;
     while (next_event(&e)) {
+        if (e.type == EventType::record) {
+            ++record_presses_;
+            break;
+        }
         if (e.type == EventType::button && e.down && !settled(m, polling)) {
             held_ = e;
             has_held_ = true;
@@ -65,6 +69,7 @@ bool Input::apply(platform::Machine& m, const Event& e) {
         return reached_model;
     }
     case EventType::none:
+    case EventType::record: // taken by take_events
         break;
     }
     return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/shared/click_hold.h"
@@ -24,6 +25,7 @@ enum class EventType : int32_t {
     button = 3,  // a button went down or up
     motion = 4,  // a locked pointer moved by (x, y) mickeys
     release = 5, // the pointer lock ended: every button goes up
+    record = 6,  // the Record control: a recording starts or stops here
 };
 
 struct Event {
@@ -55,6 +57,20 @@ void finish(int status, const std::vector<uint16_t>& text);
 // Ends the run: the program stays suspended for good.
 [[noreturn]] void halt();
 double now_ms();
+
+// ---- recordings (recording.js) ---------------------------------------------
+
+// The recording's next lines, and its end (the page offers it for download).
+void record_text(const std::string& text);
+void record_end();
+// The current UTC date and time, as a recording's header gives it.
+std::string utc_date();
+// The recording opened has played: the program is the user's.
+void played();
+// The recording the page opened to play, or empty for none.
+std::string recording_to_play();
+// The recording cannot be played: the page shows `message`, status 4.
+void refuse_recording(const std::string& message);
 
 // ---- the screen --------------------------------------------------------------
 
@@ -102,6 +118,14 @@ class Input {
     // At each mouse call: the motion that puts the picture's pointer under
     // the host pointer.
     void follow_host_pointer(platform::Machine& m) const;
+    // The Record control's presses taken since the last call. The events
+    // after a press wait in the queue for the next input call, so that a
+    // recording starts and stops between the events around it.
+    int take_record_presses() {
+        const int n = record_presses_;
+        record_presses_ = 0;
+        return n;
+    }
 
   private:
     bool apply(platform::Machine& m, const Event& e);
@@ -117,6 +141,7 @@ class Input {
     Event held_;
     // A click is held for at least two passes (host/shared/click_hold.h).
     host::ClickHold clicks_{2};
+    int record_presses_ = 0;
 };
 
 } // namespace web

@@ -127,6 +127,24 @@ Request Events::handle_after_end(platform::Machine& m, const SDL_Event& e) {
     }
 }
 
+Request Events::handle_while_playing(platform::Machine& m, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        return Request::power_off;
+    case SDL_WINDOWEVENT:
+        return window_event(m, e.window);
+    case SDL_KEYDOWN:
+        return e.key.repeat == 0 ? window_key(e.key.keysym.scancode, e.key.keysym.mod)
+                                 : Request::none;
+    case SDL_RENDER_TARGETS_RESET:
+        return Request::redraw;
+    case SDL_RENDER_DEVICE_RESET:
+        return Request::lost_textures;
+    default:
+        return Request::none;
+    }
+}
+
 void Events::release(platform::Machine& m) {
     release_capture(m);
     show_host_cursor(true);

@@ -30,6 +30,9 @@ class Events {
     // with it: a key (other than the window's own and lone modifiers) or a
     // click closes the window; nothing reaches the model.
     Request handle_after_end(platform::Machine& m, const SDL_Event& e);
+    // While a recording plays, the user's keys and mouse wait: only the
+    // front end's own keys and the window's events count.
+    Request handle_while_playing(platform::Machine& m, const SDL_Event& e);
     // Gives the mouse back to the desktop: no capture, the host pointer shown.
     void release(platform::Machine& m);
     // Ends a capture, if there is one (Request::release_mouse).

@@ -40,6 +40,9 @@ class Schedule {
     bool wait(Clock::time_point now, bool reached_model, bool presented, bool key_wait,
               Clock::time_point due);
 
+    // Waits at most `ms` for an event (a recording's pace holds the program).
+    void wait_for(int ms) { wait_for_event(ms, true); }
+
   private:
     bool wait_for_event(int ms, bool idle);
     void pumped(Clock::time_point now) { last_pump_ = quiet_since_ = now; }

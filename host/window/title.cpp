@@ -36,6 +36,11 @@ void Title::set_captured(bool captured, Clock::time_point now) {
     update(now);
 }
 
+void Title::set_activity(const std::string& activity, Clock::time_point now) {
+    activity_ = activity;
+    update(now);
+}
+
 void Title::set_ended(int status, const std::string& dos_folder, Clock::time_point now) {
     ended_ = title_text(kEndedStatus, status);
     if (!dos_folder.empty()) ended_ += title_text(kEndedDosFolder, dos_folder.c_str());
@@ -51,6 +56,7 @@ void Title::set_recording(const std::string& name, Clock::time_point since, Cloc
 
 void Title::update(Clock::time_point now) {
     std::string title = kWindowName;
+    if (!activity_.empty()) title += " (" + activity_ + ")";
     if (!recording_.empty())
         title += kTitleSeparator + title_text(kRecording, recording_.c_str(),
                                               recording_length(now - recording_since_).c_str());

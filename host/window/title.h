@@ -21,6 +21,9 @@ class Title {
     // Shows `text` in the title for a few seconds.
     void notify(const std::string& text, Clock::time_point now);
     void set_captured(bool captured, Clock::time_point now);
+    // What the window is doing besides running the program (recording,
+    // playing a recording), shown after its name; empty for nothing.
+    void set_activity(const std::string& activity, Clock::time_point now);
     // The program ended with `status`: the title says so from now on, and
     // after a start-up error (`dos_folder` not empty) which host folder DOS
     // was in, which a launcher that drops standard error would lose.
@@ -36,6 +39,7 @@ class Title {
   private:
     Effects* effects_ = nullptr;
     bool captured_ = false;
+    std::string activity_;
     std::string ended_; // what the title says once the program has ended
     std::string shown_ = kWindowName;
     std::string notice_;

@@ -39,6 +39,14 @@ constexpr char kGifNoFolder[] = "no folder for GIFs: choose one with --screensho
 constexpr char kSquarePixels[] = "square pixels";
 constexpr char kFourByThree[] = "4:3 picture";
 constexpr char kCannotCapture[] = "cannot capture the mouse: %s";
+// Recording (Ctrl+F6, --record) and playing (--play): the title's activity
+// while it lasts, and the notices, with the recording's path.
+constexpr char kRecordingActivity[] = "recording, Ctrl+F6 stops";
+constexpr char kRecordingInto[] = "recording into %s";
+constexpr char kRecordedNotice[] = "recorded %s";
+constexpr char kRecordingCannotWrite[] = "cannot write %s";
+constexpr char kPlayingActivity[] = "playing %s";
+constexpr char kPlayedNotice[] = "played %s; the program is yours";
 // clang-format on
 
 } // namespace host

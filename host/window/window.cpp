@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <system_error>
 
 #include "app/app.h"
+#include "host/headless/player.h"
 #include "host/shared/host.h"
 #include "host/shared/screen_watch.h"
 #include "host/shared/signals.h"
@@ -22,6 +25,7 @@
 #include "host/window/pacing.h"
 #include "host/window/presenter.h"
 #include "host/window/recording.h"
+#include "host/window/recording_file.h"
 #include "host/window/schedule.h"
 #include "host/window/setup.h"
 #include "host/window/title.h"
@@ -51,10 +55,55 @@ enum class Ending {
     signal,    // SIGINT, SIGTERM or SIGHUP
 };
 
-class WindowHost final : public platform::Host {
+class WindowHost final : public platform::Host, public ScriptPlayer::Front {
   public:
     explicit WindowHost(const Options& options)
         : options_(options), screenshot_folder_(screenshot_folder(options)) {}
+
+    // The run is to play this script first, at its pace.
+    void play(std::unique_ptr<ScriptReader> script) {
+        script_ = std::move(script);
+        player_ = std::make_unique<ScriptPlayer>(this);
+        title_.set_activity(title_text(kPlayingActivity, options_.play.c_str()), Clock::now());
+    }
+
+    // The recording's next command; one that cannot be read ends the run
+    // with its line named, status 4 (or 128+N for a signal).
+    bool next_command(platform::Machine& m, Command* command) override {
+        if (!script_) return false;
+        std::string error;
+        const ScriptReader::Result result = script_->next(command, &error);
+        if (!setup_checked_ &&
+            (result == ScriptReader::Result::command || result == ScriptReader::Result::end)) {
+            setup_checked_ = true;
+            std::string why;
+            if (!recorded_setup_matches(script_->header(), options_, &why)) {
+                std::fprintf(stderr, "vellumark: %s\n", why.c_str());
+                end(&m, 4, Ending::failure);
+            }
+        }
+        switch (result) {
+        case ScriptReader::Result::command:
+            return true;
+        case ScriptReader::Result::end:
+            return false;
+        case ScriptReader::Result::error:
+            std::fprintf(stderr, "vellumark: %s\n", error.c_str());
+            end(&m, 4, Ending::failure);
+        case ScriptReader::Result::interrupted:
+            break;
+        }
+        end(&m, 128 + end_signal(), Ending::signal);
+    }
+
+    // --record: from the start of the run. False, with a message, when the
+    // file cannot be written.
+    bool record_from_start() {
+        if (options_.record.empty()) return true;
+        if (start_recording(options_.record)) return true;
+        std::fprintf(stderr, "vellumark: cannot write the recording %s\n", options_.record.c_str());
+        return false;
+    }
 
     bool open() {
         if (!open_display(options_, &display_)) return false;
@@ -73,6 +122,86 @@ class WindowHost final : public platform::Host {
     // take what came meanwhile.
     void input(platform::Machine& m, platform::InputCall call) override {
         check_run(m);
+        if (ended_) return run_input(m, call);
+        recording_.recorder().before(m);
+        if (player_)
+            play_input(m, call);
+        else
+            run_input(m, call);
+        recording_.recorder().after(m, call, ms_since(started_));
+        recording_.flush();
+    }
+
+    // `at MS`: the program waits inside this input call until the
+    // recording's pace says the next command is due. The first `at` is
+    // due at once; the recording's input before it (what came before a
+    // recording started) plays as fast as the program runs.
+    void pace(platform::Machine& m, long ms) override {
+        if (!paced_) {
+            paced_ = true;
+            pace_origin_ = Clock::now();
+            pace_first_ = ms;
+            return;
+        }
+        const Clock::time_point due = pace_origin_ + std::chrono::milliseconds(ms - pace_first_);
+        for (Clock::time_point now = Clock::now(); now < due; now = Clock::now()) {
+            take_events(m);
+            present_changes(m, now, std::min(due, next_timed_change(m, now)));
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
+            schedule_.wait_for(static_cast<int>(std::clamp<long long>(left.count(), 1, 20)));
+            check_run(m); // a signal that came during the wait
+        }
+    }
+
+    [[noreturn]] void fail(platform::Machine& m, int status) override {
+        end(&m, status, Ending::failure);
+    }
+
+  private:
+    // The program's input call while a recording plays: the recording
+    // gives the input, the user's waits until it has ended.
+    void play_input(platform::Machine& m, platform::InputCall call) {
+        take_events(m);
+        const bool over = player_->input(m, call) == ScriptPlayer::Step::ended;
+        if (over || player_->finished()) {
+            player_.reset();
+            title_.set_activity(recording_.recording() ? kRecordingActivity : "", Clock::now());
+            title_.notify(title_text(kPlayedNotice, options_.play.c_str()), Clock::now());
+        }
+        const Clock::time_point now = Clock::now();
+        present_changes(m, now, next_timed_change(m, now));
+    }
+
+    static double ms_since(Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+    bool start_recording(const std::string& path) {
+        if (!recording_.start(path, options_, ms_since(started_))) return false;
+        title_.set_activity(kRecordingActivity, Clock::now());
+        return true;
+    }
+
+    // Ctrl+F6: a recording stops, or one starts beside the screenshots.
+    void toggle_recording() {
+        const Clock::time_point now = Clock::now();
+        if (recording_.recording()) {
+            const bool written = recording_.stop(ms_since(started_));
+            title_.set_activity("", now);
+            title_.notify(title_text(written ? kRecordedNotice : kRecordingCannotWrite,
+                                     recording_.path().c_str()),
+                          now);
+            return;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(screenshot_folder_, error);
+        const std::string path = next_recording_path(screenshot_folder_);
+        title_.notify(title_text(start_recording(path) ? kRecordingInto : kRecordingCannotWrite,
+                                 path.c_str()),
+                      now);
+    }
+
+    void run_input(platform::Machine& m, platform::InputCall call) {
         events_.program_called(call);
         bool reached_model = take_events(m);
         const Clock::time_point now = Clock::now();
@@ -91,6 +220,7 @@ class WindowHost final : public platform::Host {
         check_run(m); // a signal that came during a wait
     }
 
+  public:
     [[noreturn]] void exit(platform::Machine& m, int status) override {
         end(&m, status, Ending::program);
     }
@@ -111,6 +241,14 @@ class WindowHost final : public platform::Host {
     // copy of the screen and the process exits with `status` (4 when an
     // output could not be written; a signal's 128 + N stays).
     [[noreturn]] void end(platform::Machine* m, int status, Ending how) {
+        // A recording ends with the program's last input, or where the
+        // window closed.
+        if (recording_.recording()) {
+            if (!recording_.stop(ms_since(started_)))
+                std::fprintf(stderr, "vellumark: cannot write the recording %s\n",
+                             recording_.path().c_str());
+            title_.set_activity("", Clock::now());
+        }
         if (m && how == Ending::program) {
             m->exit_status = status;
             std::string why;
@@ -121,10 +259,10 @@ class WindowHost final : public platform::Host {
             if (!close_outputs(*m)) status = 4;
             if (status == 1 || status == 2) report_failure(*m, stdout_, status);
             final_status_ = status;
-            end_recording(*m);
+            end_gif(*m);
             if (!options_.close_on_exit) linger(*m, status);
         }
-        stop_recording(Clock::now()); // one started after the program's end
+        stop_gif(Clock::now()); // one started after the program's end
         if (m && !close_outputs(*m) && status < 128) status = 4;
         presenter_.drop_textures();
         close_display(&display_);
@@ -141,7 +279,7 @@ class WindowHost final : public platform::Host {
     [[noreturn]] void lost_display() {
         int status = final_status_ >= 0 ? final_status_ : 1;
         if (platform::Machine* m = machine_; m && !close_outputs(*m)) status = 4;
-        recording_.stop(Clock::now()); // the GIF so far, whole; no title to tell
+        gif_.stop(Clock::now()); // the GIF so far, whole; no title to tell
         std::fprintf(stderr, "vellumark: the connection to the display was lost\n");
         std::_Exit(status);
     }
@@ -185,6 +323,7 @@ class WindowHost final : public platform::Host {
     // Passes an event on as the program's state says; true when it reached
     // the model.
     bool handle(platform::Machine& m, const SDL_Event& e) {
+        if (player_) return act(m, events_.handle_while_playing(m, e));
         if (!ended_) {
             const Request request = events_.handle(m, e);
             if (request == Request::input && e.type == SDL_MOUSEMOTION)
@@ -216,16 +355,24 @@ class WindowHost final : public platform::Host {
         case Request::power_off:
             // Closing the window switches the machine off: the run ends at once.
             end(&m, 0, Ending::power_off);
-        case Request::screenshot:
+        case Request::screenshot: {
+            const std::string path = next_screenshot_path(screenshot_folder_);
             title_.notify(
                 save_screenshot(m, blink_at(Clock::now()), presenter_.aspect(), screenshot_folder_),
                 Clock::now());
+            std::error_code error;
+            if (recording_.recording() && std::filesystem::exists(path, error))
+                recording_.recorder().capture(std::filesystem::path(path).filename().string());
             break;
+        }
         case Request::record:
-            if (recording_.active())
-                stop_recording(Clock::now());
+            if (!ended_) toggle_recording();
+            break;
+        case Request::gif:
+            if (gif_.active())
+                stop_gif(Clock::now());
             else
-                start_recording(m);
+                start_gif(m);
             break;
         case Request::release_mouse:
             events_.release_capture(m);
@@ -258,33 +405,33 @@ class WindowHost final : public platform::Host {
 
     // Ctrl+F7: a GIF of the window's picture into the screenshot folder,
     // from the screen as it shows now.
-    void start_recording(const platform::Machine& m) {
+    void start_gif(const platform::Machine& m) {
         const Clock::time_point now = Clock::now();
         Frame shown = presenter_.frame();
         if (shown.width <= 0) render(m, visible_look(m, blink_at(now)), &shown);
-        title_.notify(recording_.start(screenshot_folder_, options_.gif_4x3, shown, now), now);
-        if (recording_.active()) title_.set_recording(recording_.path(), now, now);
+        title_.notify(gif_.start(screenshot_folder_, options_.gif_4x3, shown, now), now);
+        if (gif_.active()) title_.set_recording(gif_.path(), now, now);
     }
 
-    void stop_recording(Clock::time_point until) {
-        if (!recording_.active()) return;
-        const std::string notice = recording_.stop(until);
+    void stop_gif(Clock::time_point until) {
+        if (!gif_.active()) return;
+        const std::string notice = gif_.stop(until);
         title_.set_recording("", {}, Clock::now());
         title_.notify(notice, Clock::now());
     }
 
     // A GIF ends with the program, on its final screen.
-    void end_recording(const platform::Machine& m) {
-        if (!recording_.active()) return;
+    void end_gif(const platform::Machine& m) {
+        if (!gif_.active()) return;
         const Clock::time_point now = Clock::now();
         Frame last;
         render(m, visible_look(m, blink_at(now)), &last);
-        note_recording(recording_.presented(last, now));
-        stop_recording(now + kGifEndHold);
+        note_gif(gif_.presented(last, now));
+        stop_gif(now + kGifEndHold);
     }
 
     // A write of the recording failed: it stopped, and the title says so.
-    void note_recording(const std::string& failure) {
+    void note_gif(const std::string& failure) {
         if (failure.empty()) return;
         title_.set_recording("", {}, Clock::now());
         title_.notify(failure, Clock::now());
@@ -316,7 +463,7 @@ class WindowHost final : public platform::Host {
             const Clock::time_point start = Clock::now();
             presenter_.present(m, look, rows);
             if (change == Change::content) times_.presented(start, Clock::now());
-            if (recording_.active()) note_recording(recording_.presented(presenter_.frame(), now));
+            if (gif_.active()) note_gif(gif_.presented(presenter_.frame(), now));
         } else if (schedule_.redraw_wanted())
             presenter_.redraw();
         else
@@ -336,10 +483,18 @@ class WindowHost final : public platform::Host {
     Schedule schedule_;
     ScreenWatch watch_;
     InputTimes times_;
-    WindowRecording recording_;
+    WindowRecording gif_;
     bool ended_ = false;   // the program has ended; its screen stays
     bool closing_ = false; // and the user is done with it
     DosStdout stdout_;
+    Clock::time_point started_ = Clock::now();
+    RecordingFile recording_;
+    std::unique_ptr<ScriptPlayer> player_; // while a recording plays
+    std::unique_ptr<ScriptReader> script_; // what it plays, read as it goes
+    bool setup_checked_ = false;           // its header against the machine
+    bool paced_ = false;                   // its first `at` has come
+    Clock::time_point pace_origin_{};
+    long pace_first_ = 0;
     platform::Machine* machine_ = nullptr;
     bool outputs_closed_ = false, outputs_ok_ = true;
     int final_status_ = -1; // the status once the program has ended
@@ -347,11 +502,20 @@ class WindowHost final : public platform::Host {
 
 } // namespace
 
-int run_window(const Options& options) {
+int run_window(const Options& given) {
     // The front end's own handlers end the run (SDL's would make SIGINT and
     // SIGTERM a closed window, status 0).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     catch_end_signals();
+    // A recording plays on the machine it was made on.
+    static Options options = given;
+    std::unique_ptr<ScriptReader> script;
+    if (!options.play.empty()) {
+        int status = 4;
+        script = open_script(options.play, &status);
+        if (!script) return status;
+        take_recorded_setup(script->header(), &options);
+    }
     if (!start_video()) {
         std::fprintf(
             stderr,
@@ -364,8 +528,9 @@ int run_window(const Options& options) {
     on_lost_x11_connection([] { host.lost_display(); });
     static platform::Machine machine(&host);
     host.set_machine(&machine);
-    if (!configure_machine(machine, options) || !host.open_stdout())
+    if (!configure_machine(machine, options) || !host.open_stdout() || !host.record_from_start())
         host.end(&machine, 4, Ending::failure);
+    if (script) host.play(std::move(script));
     machine.vga.retrace_clock = retrace_now;
     platform::attach(machine);
     vellumark_main();

@@ -3,6 +3,10 @@
 //   png_region same A.png B.png X Y W H   exit 0 if equal there, 1 if not (and
 //                                         where they first differ)
 //   png_region info A.png                 prints "W H PHYS_X PHYS_Y"
+//   png_region text A.png B.png           exit 0 if the 8-dot text screen A
+//                                         (640 wide) is the 9-dot B (720
+//                                         wide) without each cell's ninth
+//                                         column, 1 if not
 #include <png.h>
 
 #include <cstdio>
@@ -52,7 +56,9 @@ bool load(const char* path, Image* image) {
 }
 
 int usage() {
-    std::fputs("usage: png_region same A.png B.png X Y W H | png_region info A.png\n", stderr);
+    std::fputs("usage: png_region same A.png B.png X Y W H | png_region info A.png |\n"
+               "       png_region text A.png B.png\n",
+               stderr);
     return 2;
 }
 
@@ -63,6 +69,21 @@ int main(int argc, char** argv) {
         Image a;
         if (!load(argv[2], &a)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
         std::printf("%u %u %u %u\n", a.width, a.height, a.phys_x, a.phys_y);
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "text") == 0) {
+        Image a, b;
+        if (!load(argv[2], &a)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
+        if (!load(argv[3], &b)) return std::fprintf(stderr, "cannot read %s\n", argv[3]), 2;
+        if (a.width != 640 || b.width != 720 || a.height != b.height)
+            return std::fprintf(stderr, "not a 640 and a 720 wide text screen of one height\n"), 2;
+        for (png_uint_32 y = 0; y < a.height; ++y)
+            for (png_uint_32 x = 0; x < 640; ++x)
+                if (std::memcmp(&a.rgb[(y * 640 + x) * 3],
+                                &b.rgb[(y * 720 + x / 8 * 9 + x % 8) * 3], 3) != 0) {
+                    std::printf("the text screens first differ at (%u, %u) of %s\n", x, y, argv[2]);
+                    return 1;
+                }
         return 0;
     }
     if (argc != 8 || std::strcmp(argv[1], "same") != 0) return usage();

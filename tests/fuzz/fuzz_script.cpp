@@ -33,7 +33,12 @@ void check(const host::Command& c, int previous_line) {
         if (c.button != 1 && c.button != 2 && c.button != 4) fault(where + ": no such button");
         break;
     case host::Op::passes:
-        if (c.count < 0) fault(where + ": negative pass count");
+    case host::Op::calls:
+    case host::Op::at:
+        if (c.count < 0) fault(where + ": negative count");
+        break;
+    case host::Op::stroke:
+        if (c.keys.size() != 1) fault(where + ": stroke without one key word");
         break;
     case host::Op::capture:
     case host::Op::dump_vram:
@@ -42,9 +47,6 @@ void check(const host::Command& c, int previous_line) {
     case host::Op::gif_start:
         if (c.path.empty() || c.path.find_first_of(" \t\r\n#") != std::string::npos)
             fault(where + ": bad file name [" + c.path + "]");
-        break;
-    case host::Op::at:
-        if (c.count < 0) fault(where + ": negative count");
         break;
     case host::Op::move:
     case host::Op::ended:

@@ -59,6 +59,12 @@ TEST(ScriptParse, EveryCommandForm) {
         {"key ESC", Op::key, {0x011B}, 0, 0, 0, 0, ""},
         {"gif-start run.GIF", Op::gif_start, {}, 0, 0, 0, 0, "run.GIF"},
         {"gif-stop", Op::gif_stop, {}, 0, 0, 0, 0, ""},
+        {"calls 0", Op::calls, {}, 0, 0, 0, 0, ""},
+        {"calls 12345", Op::calls, {}, 0, 0, 0, 12345, ""},
+        {"stroke enter", Op::stroke, {0x1C0D}, 0, 0, 0, 0, ""},
+        {"stroke ctrl+break", Op::stroke, {0x0000}, 0, 0, 0, 0, ""},
+        {"stroke 0x2C1A", Op::stroke, {0x2C1A}, 0, 0, 0, 0, ""},
+        {"stroke 0x0", Op::stroke, {0x0000}, 0, 0, 0, 0, ""},
         {"at 0", Op::at, {}, 0, 0, 0, 0, ""},
         {"at 86400000", Op::at, {}, 0, 0, 0, 86400000, ""},
     };
@@ -208,7 +214,7 @@ TEST(ScriptParse, UnknownWordsListTheKnownOnes) {
         error,
         "script line 1: unknown command (the commands are key, type, move, press, release, "
         "passes, capture, dump-vram, dump-dac, dump-text, ended, may-end, gif-start, gif-stop, "
-        "at): click left");
+        "calls, stroke, at): click left");
 }
 
 // The README's table of the script's words names each word the harness
@@ -269,3 +275,31 @@ TEST(ScriptKeys, CharactersGiveTheKeyWordsOfAUsKeyboard) {
 }
 
 } // namespace
+
+TEST(ScriptParse, ARecordingsHeaderGivesItsMachineAndOtherCommentsAreNone) {
+    const std::string text = "# vellumark recording\n# version 0.0.9\n# front-end page\n"
+                             "# date 2027-01-03T22:50:11Z\n# near-heap 1234\n# far-heap 99\n"
+                             "# dac-read-index unchanged\n# any other remark\nstroke enter\n"
+                             "# version 99.0.0 after the first command is a comment\n"
+                             "# end of the recording\n";
+    std::istringstream in(text);
+    std::vector<Command> commands;
+    std::string error;
+    host::ScriptHeader header;
+    ASSERT_TRUE(host::parse_script(in, &commands, &error, &header)) << error;
+    EXPECT_TRUE(header.recording);
+    EXPECT_EQ(header.version, "0.0.9");
+    EXPECT_TRUE(header.has_near_heap && header.has_far_heap && header.has_dac_rule);
+    EXPECT_EQ(header.near_heap, 1234u);
+    EXPECT_EQ(header.far_heap, 99u);
+    EXPECT_TRUE(header.dac_unchanged);
+    ASSERT_EQ(commands.size(), 1u);
+
+    // Without the first line, the same comments are only comments.
+    std::istringstream plain(text.substr(text.find('\n') + 1));
+    host::ScriptHeader none;
+    commands.clear();
+    ASSERT_TRUE(host::parse_script(plain, &commands, &error, &none)) << error;
+    EXPECT_FALSE(none.recording);
+    EXPECT_FALSE(none.has_near_heap);
+}

@@ -159,6 +159,8 @@ TEST(Options, HelpGivesEveryOptionItsSentenceAndDefaultThenKeysAndStatuses) {
                                  "--gif FILE",
                                  "Default: native.",
                                  "--close-on-exit",
+                                 "--record FILE",
+                                 "--play FILE",
                                  "--headless",
                                  "--script FILE|-",
                                  "--trace FILE",
@@ -181,8 +183,9 @@ TEST(Options, HelpGivesEveryOptionItsSentenceAndDefaultThenKeysAndStatuses) {
                                  "man vellumark"})
             EXPECT_NE(flat.find(text), std::string::npos) << text << " in\n" << p.out;
         // The keys and the statuses in tables of their own.
-        for (const char* text : {"\nKeys in the window:\n", "\n  Ctrl+F5 ", "\n  F12 ",
-                                 "\n  Alt+Enter, F11 ", "\nExit statuses:\n  0 ", "\n  4 "})
+        for (const char* text :
+             {"\nKeys in the window:\n", "\n  Ctrl+F5 ", "\n  Ctrl+F6 ", "\n  F12 ",
+              "\n  Alt+Enter, F11 ", "\nExit statuses:\n  0 ", "\n  4 "})
             EXPECT_NE(p.out.find(text), std::string::npos) << text << " in\n" << p.out;
         // Every line fits a terminal of 80 columns.
         size_t start = 0;
@@ -238,6 +241,9 @@ TEST(Options, IncompleteCommandLinesAreHarnessErrors) {
         {"--headless", "--script"},
         {"--headless", "--script", "s", "--near-heap"},
         {"--headless", "--script", "s", "--bogus"},
+        {"--headless", "--script", "s", "--play", "r.script"},
+        {"--headless", "--script", "s", "--record", "r.script"},
+        {"--play"},
     };
     for (const auto& line : lines) {
         SCOPED_TRACE(line.back());

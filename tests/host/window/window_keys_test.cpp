@@ -23,6 +23,8 @@ struct KeyCase {
 const KeyCase kKeys[] = {
     {"Ctrl+F5", SDL_SCANCODE_F5, KMOD_LCTRL, Request::screenshot},
     {"right Ctrl+Shift+F5", SDL_SCANCODE_F5, KMOD_RCTRL | KMOD_LSHIFT, Request::screenshot},
+    {"Ctrl+F6", SDL_SCANCODE_F6, KMOD_LCTRL, Request::record},
+    {"Ctrl+F7", SDL_SCANCODE_F7, KMOD_LCTRL, Request::gif},
     {"Ctrl+F10", SDL_SCANCODE_F10, KMOD_RCTRL, Request::release_mouse},
     {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, Request::fullscreen},
     {"AltGr+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_RALT, Request::fullscreen},
@@ -32,6 +34,8 @@ const KeyCase kKeys[] = {
     // Without the modifiers they need, the program's keys.
     {"F5", SDL_SCANCODE_F5, KMOD_NONE, Request::input},
     {"Alt+F5", SDL_SCANCODE_F5, KMOD_LALT, Request::input},
+    {"F6", SDL_SCANCODE_F6, KMOD_NONE, Request::input},
+    {"F7", SDL_SCANCODE_F7, KMOD_NONE, Request::input},
     {"F10", SDL_SCANCODE_F10, KMOD_NONE, Request::input},
     {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, Request::input},
     {"Ctrl+Enter", SDL_SCANCODE_RETURN, KMOD_LCTRL, Request::input},
