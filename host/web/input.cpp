@@ -61,6 +61,9 @@ bool Input::apply(platform::Machine& m, const Event& e) {
         if (e.button == 1 || e.button == 2 || e.button == 4) return button(m, e.button, e.down);
         return false;
     case EventType::motion:
+        // A locked pointer moves by mickeys alone: a place the host pointer
+        // hovered before the lock is no target to steer back to.
+        has_target_ = false;
         m.mouse.move(e.x, e.y);
         return true;
     case EventType::release: {

@@ -276,10 +276,14 @@ await check("Esc ends with status 0 and the harness's final text screen", () =>
 // a mickey over, which the next move must carry. Browsers differ in whether
 // the lock's change event comes before or after the first locked moves; the
 // second order is made here by dispatching the event between the moves.
+// A pointer that hovered the picture before the lock must leave no target
+// behind that the locked motion would be steered back to; it hovers on the
+// program's own pointer (100, 100), so the picture expected stays the same.
 const TWO_TO_A_PIXEL = { viewport: { width: 1304, height: 1110 }, deviceScaleFactor: 1 };
 const LOCK_ORDERS = [
   { name: "in the browser's order", movesBeforeChange: 0 },
   { name: "with the lock's change seen after the first move", movesBeforeChange: 1 },
+  { name: "after the pointer hovered the picture", movesBeforeChange: 0, hoverFirst: true },
 ];
 for (const order of LOCK_ORDERS)
   await check(`a locked pointer ${order.name}: the locking click stays the page's, motion is one mickey a pixel, Esc ends`, () =>
@@ -289,7 +293,16 @@ for (const order of LOCK_ORDERS)
       await waitForPasses(page, 2);
       const box = await page.locator("#screen").boundingBox();
       if (box.width !== 1280) throw new Error(`the canvas is ${box.width} CSS pixels wide, not 1280`);
-      await page.check("#lock");
+      if (order.hoverFirst) {
+        await page.mouse.move(box.x + 100 * 2 + 1, box.y + 100 * 2.4 + 1.2);
+        await waitForPasses(page, 2);
+        // Ticked where the mouse is, so that it does not leave the picture.
+        await page.evaluate(() => {
+          const box = document.getElementById("lock");
+          box.checked = true;
+          box.dispatchEvent(new Event("change"));
+        });
+      } else await page.check("#lock");
       await page.mouse.click(box.x + 900, box.y + 300);
       await waitFor(page, "the pointer lock", () => document.pointerLockElement !== null);
       await page.evaluate(() => {
