@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "host/window/recording.h"
+#include "host/window/gif_recording.h"
 #include "host/window/title_texts.h"
 
 namespace host {

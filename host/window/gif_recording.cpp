@@ -1,5 +1,5 @@
 // The window's GIF recordings.
-#include "host/window/recording.h"
+#include "host/window/gif_recording.h"
 
 #include "host/window/title.h"
 #include "host/window/title_texts.h"
