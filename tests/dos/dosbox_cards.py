@@ -80,14 +80,15 @@ def batch(cards):
 class Cards(dosbox_cases.Case):
     def harness_run(self, card):
         """The harness with the same keys, click and ESC: (status, output,
-        the editor's picture, the picture after the click)."""
+        the editor's picture, the picture after the motion, the picture after
+        the click)."""
         steps = [f"key {k}" for k in card_keys(card)] + [
-            "passes 2", "capture editor.png", f"move {DX} {DY}", "passes 2", "press left",
-            "passes 2", "release left", "passes 2", "capture clicked.png", "key esc"]
+            "passes 2", "capture editor.png", f"move {DX} {DY}", "passes 2", "capture moved.png",
+            "press left", "passes 2", "release left", "passes 2", "capture clicked.png", "key esc"]
         status, out, folder = self.harness(steps, name=f"harness-{card:02}")
-        editor = pngio.read_png(os.path.join(folder, "editor.png"))
-        clicked = pngio.read_png(os.path.join(folder, "clicked.png"))
-        return status, out, editor, clicked
+        pictures = [pngio.read_png(os.path.join(folder, f"{name}.png"))
+                    for name in ("editor", "moved", "clicked")]
+        return (status, out, *pictures)
 
     def no_picture(self, card, shot):
         lit = next((i // 3 for i in range(0, len(shot.rgb), 3) if shot.rgb[i:i + 3] != b"\0\0\0"),
@@ -123,7 +124,7 @@ class Cards(dosbox_cases.Case):
             if (editor.width, editor.height) != size:
                 self.fail(f"card {card}: the harness's editor is {editor.width}x{editor.height}, "
                           f"not {size}")
-            if expected[card][2] == expected[card][3]:
+            if expected[card][3] == expected[card][4]:
                 self.fail(f"card {card}: the harness's click on {BUTTON} changes nothing: the "
                           "check would prove nothing")
         folder = os.path.join(self.work, "dosbox")
@@ -137,7 +138,7 @@ class Cards(dosbox_cases.Case):
             session.release()
 
     def run_card(self, session, machine, card, expected):
-        status, out, editor, clicked = expected
+        status, out, editor, moved, clicked = expected
         taken = card in TAKEN[machine]
         session.wait_for_screen(dosbox_cases.menu_shown, f"the menu before card {card}")
         if taken:
@@ -163,7 +164,15 @@ class Cards(dosbox_cases.Case):
                 _, shot = session.stable_screenshot(settle=REFUSED_SETTLE, what=what)
         if taken:
             self.check_picture(f"card {card}: the editor", shot, editor, f"card-{card:02}-editor")
+            # DOSBox hands the motion on over several of its frames; a press
+            # that came before the last of it would be read with the pointer
+            # still on its way (and the colour readout taken mid-press).
             session.pointer_by(DX, DY)
+            _, shot = session.stable_screenshot(settle=dosbox_cases.SETTLE_SECONDS,
+                                                done=lambda p: p == moved,
+                                                what=f"the screen after the motion on card {card}")
+            self.check_picture(f"card {card}: the screen after the motion to {BUTTON}", shot,
+                               moved, f"card-{card:02}-moved")
             session.click()
             _, shot = session.stable_screenshot(settle=dosbox_cases.SETTLE_SECONDS,
                                                 done=lambda p: p == clicked,
