@@ -30,15 +30,23 @@ self.addEventListener("activate", (event) => {
   );
 });
 
+// The recording reader is not part of the first visit: it is kept once the
+// page has fetched it.
+const KEPT_WHEN_FETCHED = "vellumark-reader.wasm";
+
 // The kept files first; anything else from the network.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET") return;
-  const page = new URL(request.url).pathname.endsWith("/index.html");
+  const path = new URL(request.url).pathname;
+  const page = path.endsWith("/index.html");
   event.respondWith(
-    caches
-      .open(CACHE)
-      .then((cache) => cache.match(page ? "./" : request, { ignoreSearch: true }))
-      .then((kept) => kept || fetch(request)),
+    caches.open(CACHE).then(async (cache) => {
+      const kept = await cache.match(page ? "./" : request, { ignoreSearch: true });
+      if (kept) return kept;
+      const answer = await fetch(request);
+      if (answer.ok && path.endsWith("/" + KEPT_WHEN_FETCHED)) await cache.put(request, answer.clone());
+      return answer;
+    }),
   );
 });
