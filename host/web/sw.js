@@ -30,23 +30,20 @@ self.addEventListener("activate", (event) => {
   );
 });
 
-// The recording reader is not part of the first visit: it is kept once the
-// page has fetched it.
-const KEPT_WHEN_FETCHED = "vellumark-reader.wasm";
-
-// The kept files first; anything else from the network.
+// The kept files first; anything else from the network. The recording
+// reader is not part of the first visit: it is kept once it is fetched.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET") return;
-  const path = new URL(request.url).pathname;
-  const page = path.endsWith("/index.html");
+  const page = new URL(request.url).pathname.endsWith("/index.html");
   event.respondWith(
-    caches.open(CACHE).then(async (cache) => {
-      const kept = await cache.match(page ? "./" : request, { ignoreSearch: true });
-      if (kept) return kept;
-      const answer = await fetch(request);
-      if (answer.ok && path.endsWith("/" + KEPT_WHEN_FETCHED)) await cache.put(request, answer.clone());
-      return answer;
-    }),
+    caches.open(CACHE).then(
+      async (cache) =>
+        (await cache.match(page ? "./" : request, { ignoreSearch: true })) ||
+        fetch(request).then((answer) => {
+          if (answer.ok && request.url.includes("/vellumark-reader.wasm")) cache.put(request, answer.clone());
+          return answer;
+        }),
+    ),
   );
 });
