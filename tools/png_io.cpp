@@ -75,6 +75,9 @@ void write_png(const std::string& path, const IndexedPng& image) {
     } guard{png, info};
 
     png_init_io(png, file.get());
+    // The smallest files zlib makes (the page's icons are part of its download).
+    png_set_compression_level(png, 9);
+    png_set_compression_mem_level(png, 9);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;

@@ -26,6 +26,32 @@ bool version_numbers(const std::string& v, long n[3]) {
     return at == v.size();
 }
 
+// A count in decimal (the page's download does without std::to_string).
+std::string number_text(uint64_t n) {
+    char digits[24];
+    char* at = digits + sizeof digits;
+    do *--at = static_cast<char>('0' + n % 10);
+    while ((n /= 10) != 0);
+    return std::string(at, digits + sizeof digits);
+}
+
+std::string signed_text(int n) {
+    return n < 0 ? "-" + number_text(static_cast<uint64_t>(-static_cast<int64_t>(n)))
+                 : number_text(static_cast<uint64_t>(n));
+}
+
+// A line of a word and a number.
+void number_line(std::string* text, const char* word, uint64_t n) {
+    *text += word;
+    *text += number_text(n);
+    *text += '\n';
+}
+
+// The milliseconds since the run started, as `at` gives them.
+uint64_t at_ms(double ms) {
+    return ms < 0 ? 0 : static_cast<uint64_t>(ms);
+}
+
 // The counters' range: a step of `move` and the counters after it must fit.
 constexpr int kCountMin = -32768, kCountMax = 32767;
 
@@ -50,13 +76,20 @@ std::string utc_date_now() {
 
 std::string recording_header(const RecordingSetup& s) {
     const bool unchanged = s.dac_rule == platform::DacReadIndexRule::unchanged;
-    std::string h = std::string(kRecordingFirstLine) + "\n";
-    h += std::string("# ") + kHeaderVersion + " " + kVersion + "\n";
-    h += std::string("# ") + kHeaderFrontEnd + " " + s.front_end + "\n";
-    h += std::string("# ") + kHeaderDate + " " + s.date + "\n";
-    h += std::string("# ") + kHeaderNearHeap + " " + std::to_string(s.near_heap) + "\n";
-    h += std::string("# ") + kHeaderFarHeap + " " + std::to_string(s.far_heap) + "\n";
-    h += std::string("# ") + kHeaderDacReadIndex + (unchanged ? " unchanged\n" : " before\n");
+    std::string h = kRecordingFirstLine;
+    const auto line = [&h](const char* name, const std::string& value) {
+        h += "\n# ";
+        h += name;
+        h += ' ';
+        h += value;
+    };
+    line(kHeaderVersion, kVersion);
+    line(kHeaderFrontEnd, s.front_end);
+    line(kHeaderDate, s.date);
+    line(kHeaderNearHeap, number_text(s.near_heap));
+    line(kHeaderFarHeap, number_text(s.far_heap));
+    line(kHeaderDacReadIndex, unchanged ? "unchanged" : "before");
+    h += '\n';
     return h;
 }
 
@@ -80,34 +113,45 @@ void Recorder::after(const platform::Machine& m, platform::InputCall call, doubl
     waiting_empty_ = key_wait && m.keyboard.empty();
 
     std::string group;
-    for (uint8_t i = before_.tail; i != m.keyboard.tail; i = static_cast<uint8_t>((i + 1) & 15))
-        group += "stroke " + key_word_text(m.keyboard.ring[i]) + "\n";
+    for (uint8_t i = before_.tail; i != m.keyboard.tail; i = static_cast<uint8_t>((i + 1) & 15)) {
+        group += "stroke ";
+        group += key_word_text(m.keyboard.ring[i]);
+        group += '\n';
+    }
     if (m.mouse.motion_x != before_.motion_x || m.mouse.motion_y != before_.motion_y)
         emit_move(before_.motion_x, before_.motion_y, m.mouse.motion_x, m.mouse.motion_y, &group);
     static const char* const kButtons[] = {"left", "right", "middle"};
     for (int b = 0; b < 3; ++b) {
         const uint16_t bit = static_cast<uint16_t>(1 << b);
         if ((m.mouse.buttons & bit) == (before_.buttons & bit)) continue;
-        group += std::string(m.mouse.buttons & bit ? "press " : "release ") + kButtons[b] + "\n";
+        group += m.mouse.buttons & bit ? "press " : "release ";
+        group += kButtons[b];
+        group += '\n';
     }
     std::string shots;
     if (recording_)
-        for (const std::string& name : captures_) shots += "capture " + name + "\n";
+        for (const std::string& name : captures_) {
+            shots += "capture ";
+            shots += name;
+            shots += '\n';
+        }
     captures_.clear();
     if (group.empty() && shots.empty()) return;
 
     std::string position;
-    if (calls_ > last_change_) position = "calls " + std::to_string(calls_ - last_change_) + "\n";
+    if (calls_ > last_change_) number_line(&position, "calls ", calls_ - last_change_);
     last_change_ = calls_;
-    log_ += position + group;
+    log_ += position;
+    log_ += group;
     if (!recording_) return;
     text_ += position;
-    const long at = ms < 0 ? 0 : static_cast<long>(ms);
+    const long at = static_cast<long>(at_ms(ms));
     if (at > last_at_) {
-        text_ += "at " + std::to_string(at) + "\n";
+        number_line(&text_, "at ", static_cast<uint64_t>(at));
         last_at_ = at;
     }
-    text_ += group + shots;
+    text_ += group;
+    text_ += shots;
 }
 
 void Recorder::emit_move(int from_x, int from_y, int to_x, int to_y, std::string* group) {
@@ -123,7 +167,11 @@ void Recorder::emit_move(int from_x, int from_y, int to_x, int to_y, std::string
             return d;
         };
         const int dx = step(x, to_x), dy = step(y, to_y);
-        *group += "move " + std::to_string(dx) + " " + std::to_string(dy) + "\n";
+        *group += "move ";
+        *group += signed_text(dx);
+        *group += ' ';
+        *group += signed_text(dy);
+        *group += '\n';
         x += dx;
         y += dy;
     }
@@ -135,11 +183,14 @@ void Recorder::capture(const std::string& name) {
 
 void Recorder::start(const RecordingSetup& setup, double ms) {
     text_ = recording_header(setup);
-    if (!log_.empty()) text_ += "# the input before the recording started\n" + log_;
+    if (!log_.empty()) {
+        text_ += "# the input before the recording started\n";
+        text_ += log_;
+    }
     text_ += "# recording\n";
-    const long at = ms < 0 ? 0 : static_cast<long>(ms);
-    text_ += "at " + std::to_string(at) + "\n";
-    last_at_ = at;
+    const uint64_t at = at_ms(ms);
+    number_line(&text_, "at ", at);
+    last_at_ = static_cast<long>(at);
     recording_ = true;
 }
 
@@ -147,11 +198,12 @@ void Recorder::stop(double ms) {
     if (!recording_) return;
     recording_ = false;
     if (calls_ > last_change_) {
-        text_ += "calls " + std::to_string(calls_ - last_change_) + "\n";
-        const long at = ms < 0 ? 0 : static_cast<long>(ms);
-        if (at > last_at_) text_ += "at " + std::to_string(at) + "\n";
+        number_line(&text_, "calls ", calls_ - last_change_);
+        const long at = static_cast<long>(at_ms(ms));
+        if (at > last_at_) number_line(&text_, "at ", static_cast<uint64_t>(at));
     }
-    text_ += std::string(kRecordingLastLine) + "\n";
+    text_ += kRecordingLastLine;
+    text_ += '\n';
 }
 
 std::string Recorder::take_text() {

@@ -18,6 +18,33 @@
       `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
   };
 
+  // The recording reader, a module of its own fetched when a recording is
+  // first opened (reader_module.cpp): it needs none of its imports, which
+  // only its unused descriptor reading calls.
+  let reader = null;
+  const loadReader = async () => {
+    const module = await WebAssembly.compile(await (await fetch("vellumark-reader.wasm")).arrayBuffer());
+    const imports = {};
+    for (const { module: from, name } of WebAssembly.Module.imports(module))
+      (imports[from] ||= {})[name] = () => 0;
+    const { exports } = await WebAssembly.instantiate(module, imports);
+    exports._initialize();
+    return exports;
+  };
+  // The recording's text checked and read: its packed commands, or the
+  // error that names its line.
+  const readRecording = async (text) => {
+    reader ||= loadReader().catch((error) => {
+      reader = null;
+      throw error;
+    });
+    const r = await reader;
+    const bytes = new TextEncoder().encode(text);
+    new Uint8Array(r.memory.buffer, r.reader_input(bytes.length), bytes.length).set(bytes);
+    const at = r.reader_read();
+    return new Uint8Array(r.memory.buffer, at, r.reader_output_length()).slice();
+  };
+
   let recording = false;
   function showRecording(on) {
     recording = on;
@@ -26,7 +53,7 @@
     document.body.classList.toggle("recording", on);
   }
 
-  web.playText = "";
+  web.playCode = null;
   web.played = () => {};
   web.recordText = (text) => lines.push(text);
   web.recordEnd = () => {
@@ -64,8 +91,13 @@
   openInput.addEventListener("change", async () => {
     const file = openInput.files[0];
     if (!file) return;
-    web.playText = await file.text();
     openInput.value = "";
+    try {
+      web.playCode = await readRecording(await file.text());
+    } catch (error) {
+      note.textContent = `${file.name} cannot be read: ${error}`;
+      return;
+    }
     showRecording(false);
     lines = [];
     note.textContent = `Playing ${file.name}; then the program is yours.`;

@@ -26,14 +26,14 @@ EM_JS(void, vellumark_played, (), {
 EM_JS(void, vellumark_record_end, (), {
     Module.web.recordEnd();
 });
-// The opened file as UTF-8 bytes.
+// The opened file as the reader module packed it (packed_commands.h).
 EM_JS(int, vellumark_play_length, (), {
-    return Module.web.playText ? new TextEncoder().encode(Module.web.playText).length : 0;
+    return Module.web.playCode ? Module.web.playCode.length : 0;
 });
 EM_JS(void, vellumark_play_copy, (char* out), {
-    HEAPU8.set(new TextEncoder().encode(Module.web.playText), out);
+    HEAPU8.set(Module.web.playCode, out);
     // Only this start plays it: Start again runs the program afresh.
-    Module.web.playText = "";
+    Module.web.playCode = null;
 });
 EM_JS(void, vellumark_refuse, (const char* message), {
     let text = "";

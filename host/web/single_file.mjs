@@ -12,6 +12,13 @@ const read = (name) => readFileSync(join(folder, name), "utf8");
 const inlineScript = (code) => `<script>${code.replace(/<\/(script)/gi, "<\\/$1")}</script>`;
 
 const wasm = readFileSync(join(folder, "vellumark.wasm")).toString("base64");
+// The recording reader, fetched from a data: address.
+const reader = readFileSync(join(folder, "vellumark-reader.wasm")).toString("base64");
+function withReader(script) {
+  const name = '"vellumark-reader.wasm"';
+  if (!script.includes(name)) throw new Error(`vellumark.js lacks ${name}`);
+  return script.replace(name, `"data:application/wasm;base64,${reader}"`);
+}
 // From file:// nothing installs: no manifest, no service worker.
 const replacements = [
   ['<link rel="manifest" href="manifest.webmanifest">\n', () => ""],
@@ -20,7 +27,7 @@ const replacements = [
   ['<link rel="stylesheet" href="page.css">', () => `<style>${read("page.css")}</style>`],
   ['WebAssembly.compileStreaming(fetch("vellumark.wasm"))',
    () => `WebAssembly.compile(Uint8Array.from(atob("${wasm}"), (c) => c.charCodeAt(0)))`],
-  ['<script src="vellumark.js"></script>', () => inlineScript(read("vellumark.js"))],
+  ['<script src="vellumark.js"></script>', () => inlineScript(withReader(read("vellumark.js")))],
 ];
 let html = read("index.html");
 for (const [reference, text] of replacements) {

@@ -30,15 +30,20 @@ self.addEventListener("activate", (event) => {
   );
 });
 
-// The kept files first; anything else from the network.
+// The kept files first; anything else from the network. The recording
+// reader is not part of the first visit: it is kept once it is fetched.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET") return;
   const page = new URL(request.url).pathname.endsWith("/index.html");
   event.respondWith(
-    caches
-      .open(CACHE)
-      .then((cache) => cache.match(page ? "./" : request, { ignoreSearch: true }))
-      .then((kept) => kept || fetch(request)),
+    caches.open(CACHE).then(
+      async (cache) =>
+        (await cache.match(page ? "./" : request, { ignoreSearch: true })) ||
+        fetch(request).then((answer) => {
+          if (answer.ok && request.url.includes("/vellumark-reader.wasm")) cache.put(request, answer.clone());
+          return answer;
+        }),
+    ),
   );
 });

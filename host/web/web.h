@@ -67,7 +67,8 @@ void record_end();
 std::string utc_date();
 // The recording opened has played: the program is the user's.
 void played();
-// The recording the page opened to play, or empty for none.
+// The recording the page opened to play, as its reader module packed it
+// (packed_commands.h), or empty for none.
 std::string recording_to_play();
 // The recording cannot be played: the page shows `message`, status 4.
 void refuse_recording(const std::string& message);

@@ -8,6 +8,7 @@
 #include "host/headless/player.h"
 #include "host/shared/cp437.h"
 #include "host/shared/recording.h"
+#include "host/web/packed_commands.h"
 #include "host/web/web.h"
 
 namespace web {
@@ -226,11 +227,11 @@ int main() {
     static platform::Machine machine(&host);
     uint32_t near_heap = platform::kDefaultNearHeap, far_heap = platform::kDefaultFarHeap;
     // A recording opened to play, on the machine it was made on.
-    if (const std::string text = web::recording_to_play(); !text.empty()) {
+    if (const std::string packed = web::recording_to_play(); !packed.empty()) {
         std::vector<host::Command> commands;
         std::string error;
         host::ScriptHeader header;
-        if (!host::parse_script_text(text, &commands, &error, &header)) {
+        if (!web::unpack_recording(packed, &header, &commands, &error)) {
             web::refuse_recording(error);
             web::halt();
         }

@@ -2,10 +2,12 @@
 // default host.
 #include "platform/model/machine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace platform {
 
@@ -136,32 +138,43 @@ void mouse_driver(Machine& m, Regs& regs) {
 
 // ---- heaps -----------------------------------------------------------------
 
+namespace {
+
+// The first block at or after `block`'s address.
+std::vector<HeapBlock>::iterator find_block(std::vector<HeapBlock>& blocks, void* block) {
+    return std::lower_bound(blocks.begin(), blocks.end(), block, [](const HeapBlock& b, void* at) {
+        return std::less<void*>()(b.block, at);
+    });
+}
+
+} // namespace
+
 void* Heap::allocate(uint32_t size) {
     if (size > free) return nullptr;
     // DOS hands out memory as it was; the model gives zeros so that runs repeat.
     void* block = std::calloc(size ? size : 1, 1);
     if (!block) return nullptr;
     free -= size;
-    blocks[block] = size;
+    blocks.insert(find_block(blocks, block), {block, size});
     return block;
 }
 
 void Heap::release(void* block) {
-    auto it = blocks.find(block);
-    if (it == blocks.end()) return; // not ours, or freed already: ignored
-    free += it->second;
+    const auto it = find_block(blocks, block);
+    if (it == blocks.end() || it->block != block) return; // not ours, or freed already: ignored
+    free += it->size;
     std::free(block);
     blocks.erase(it);
 }
 
 void Heap::reset(uint32_t size) {
-    for (auto& [block, bytes] : blocks) std::free(block);
+    for (const HeapBlock& b : blocks) std::free(b.block);
     blocks.clear();
     capacity = free = size;
 }
 
 Heap::~Heap() {
-    for (auto& [block, bytes] : blocks) std::free(block);
+    for (const HeapBlock& b : blocks) std::free(b.block);
 }
 
 } // namespace platform

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/model/dirty_rows.h"
@@ -178,12 +177,20 @@ struct Mouse {
     void move(int dx, int dy);
 };
 
+// A live block of a heap: where it is and its size.
+struct HeapBlock {
+    void* block;
+    uint32_t size;
+};
+
 // A heap with a byte budget: an allocation succeeds while it fits what is
 // left, and the free figure is the budget less the live blocks' sizes.
 struct Heap {
     uint32_t capacity = 0;
     uint32_t free = 0;
-    std::unordered_map<void*, uint32_t> blocks;
+    // In address order (a sorted vector: lighter in the page's download
+    // than a hash table, and the program keeps few blocks).
+    std::vector<HeapBlock> blocks;
     void* allocate(uint32_t size);
     void release(void* block);
     void reset(uint32_t size);
