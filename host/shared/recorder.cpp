@@ -26,18 +26,24 @@ bool version_numbers(const std::string& v, long n[3]) {
     return at == v.size();
 }
 
-// A count in decimal (the page's download does without std::to_string).
-std::string number_text(uint64_t n) {
+// A number in decimal, with its sign when negative (the page's download
+// does without std::to_string).
+std::string decimal_text(uint64_t n, bool negative) {
     char digits[24];
     char* at = digits + sizeof digits;
     do *--at = static_cast<char>('0' + n % 10);
     while ((n /= 10) != 0);
+    if (negative) *--at = '-';
     return std::string(at, digits + sizeof digits);
 }
 
+std::string number_text(uint64_t n) {
+    return decimal_text(n, false);
+}
+
 std::string signed_text(int n) {
-    return n < 0 ? "-" + number_text(static_cast<uint64_t>(-static_cast<int64_t>(n)))
-                 : number_text(static_cast<uint64_t>(n));
+    const int64_t wide = n;
+    return decimal_text(static_cast<uint64_t>(wide < 0 ? -wide : wide), wide < 0);
 }
 
 // A line of a word and a number.
