@@ -2,6 +2,10 @@
 # writes build/vellumark_VERSION_ARCH.deb with what `cmake --install`
 # installs under /usr, the binary stripped and the dependencies worked out
 # from it by dpkg-shlibdeps.
+# cpack installs what the build made and builds nothing itself: a package
+# made while tests run (package_e2e) must not relink the binaries they run.
+# `scripts/setup package` builds what the package holds first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vellumark)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
