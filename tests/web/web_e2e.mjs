@@ -12,6 +12,7 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { SKIP, missing, openPage, startBrowser, startPersistentContext, startServer, watchForErrors } from "./browser.mjs";
 import { decodePng, encodePng } from "./png.mjs";
+import { difference, dumpLines } from "./screens.mjs";
 import { get, rawRequest } from "./raw_http.mjs";
 
 const [pageFolder, vellumark, dataFolder, outFolder] = process.argv.slice(2).map((p) => resolve(p));
@@ -25,14 +26,6 @@ if (lacking) {
   process.exit(SKIP);
 }
 mkdirSync(outFolder, { recursive: true });
-
-// Code page 437 as Unicode, code 0 as a blank.
-const CP437 =
-  " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼" +
-  " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂" +
-  "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀" +
-  "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
-if ([...CP437].length !== 256) throw new Error("the code page table needs 256 characters");
 
 // The harness's script names and the page's keys.
 const KEYS = {
@@ -57,19 +50,6 @@ function harness(lines) {
                { cwd: work, stdio: ["ignore", "ignore", "inherit"] });
   const file = (suffix) => readFileSync(join(work, name + suffix));
   return { capture: (i) => decodePng(file(`-${i}.png`)), exit: () => decodePng(file("-exit.png")), text: () => file("-exit.text") };
-}
-
-// The 25 rows of a text dump (character, attribute pairs) as the page's text
-// screen gives them: Unicode, without trailing blanks.
-function dumpLines(dump) {
-  const chars = [...CP437];
-  const lines = [];
-  for (let row = 0; row < 25; ++row) {
-    let line = "";
-    for (let col = 0; col < 80; ++col) line += chars[dump[(row * 80 + col) * 2]];
-    lines.push(line.replace(/ +$/, ""));
-  }
-  return lines;
 }
 
 // ---- the page ----------------------------------------------------------------------
@@ -118,21 +98,6 @@ function textColumnsOf(canvas) {
       canvas.data.copy(data, (y * 640 + x) * 4, from, from + 4);
     }
   return { width: 640, height: canvas.height, data };
-}
-
-// null when equal, otherwise what differs.
-function difference(actual, expected) {
-  if (actual.width !== expected.width || actual.height !== expected.height)
-    return `the canvas is ${actual.width}x${actual.height}, the harness's ${expected.width}x${expected.height}`;
-  for (let i = 0; i < expected.data.length; i += 4)
-    for (let c = 0; c < 3; ++c)
-      if (actual.data[i + c] !== expected.data[i + c]) {
-        const p = i / 4;
-        const rgb = (d) => `(${d[i]}, ${d[i + 1]}, ${d[i + 2]})`;
-        return `first difference at (${p % expected.width}, ${Math.floor(p / expected.width)}): ` +
-          `page ${rgb(actual.data)}, harness ${rgb(expected.data)}`;
-      }
-  return null;
 }
 
 // Waits for the canvas to show the expected picture; on a timeout saves both.

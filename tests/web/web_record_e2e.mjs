@@ -15,6 +15,7 @@ import { fileURLToPath } from "node:url";
 
 import { SKIP, missing, openPage, startBrowser, startServer, watchForErrors } from "./browser.mjs";
 import { decodePng, encodePng } from "./png.mjs";
+import { difference, dumpLines } from "./screens.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [pageFolder, vellumark, dataFolder, outFolder, recordDriver] =
@@ -53,22 +54,6 @@ function replay(recording) {
            text: () => readFileSync(`${base}-exit.text`), stopped };
 }
 
-const CP437 =
-  " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼" +
-  " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂" +
-  "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀" +
-  "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
-function dumpLines(dump) {
-  const chars = [...CP437];
-  const lines = [];
-  for (let row = 0; row < 25; ++row) {
-    let line = "";
-    for (let col = 0; col < 80; ++col) line += chars[dump[(row * 80 + col) * 2]];
-    lines.push(line.replace(/ +$/, ""));
-  }
-  return lines;
-}
-
 // ---- the page ----------------------------------------------------------------------
 
 const WAIT_MS = 30000;
@@ -97,20 +82,6 @@ async function canvasPixels(page) {
     return { width: c.width, height: c.height, base64: btoa(text) };
   });
   return { width, height, data: Buffer.from(base64, "base64") };
-}
-
-function difference(actual, expected) {
-  if (actual.width !== expected.width || actual.height !== expected.height)
-    return `the canvas is ${actual.width}x${actual.height}, the harness's ${expected.width}x${expected.height}`;
-  for (let i = 0; i < expected.data.length; i += 4)
-    for (let c = 0; c < 3; ++c)
-      if (actual.data[i + c] !== expected.data[i + c]) {
-        const p = i / 4;
-        const rgb = (d) => `(${d[i]}, ${d[i + 1]}, ${d[i + 2]})`;
-        return `first difference at (${p % expected.width}, ${Math.floor(p / expected.width)}): ` +
-          `page ${rgb(actual.data)}, harness ${rgb(expected.data)}`;
-      }
-  return null;
 }
 
 function saveBoth(label, actual, expected) {
