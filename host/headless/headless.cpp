@@ -124,15 +124,7 @@ class HeadlessHost final : public platform::Host, public ScriptPlayer::Front {
         std::string error;
         command->op = Op::key;
         const ScriptReader::Result result = script_->next(command, &error);
-        if (!setup_checked_ &&
-            (result == ScriptReader::Result::command || result == ScriptReader::Result::end)) {
-            setup_checked_ = true;
-            std::string why;
-            if (!recorded_setup_matches(script_->header(), options_, &why)) {
-                std::fprintf(stderr, "vellumark: %s\n", why.c_str());
-                finish(m, 4);
-            }
-        }
+        if (!recorded_setup_checked(*script_, result, options_, &setup_checked_)) finish(m, 4);
         switch (result) {
         case ScriptReader::Result::command:
             return true;

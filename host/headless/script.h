@@ -149,5 +149,10 @@ void take_recorded_setup(const ScriptHeader& header, Options* options);
 // was set up: false, with a message naming the line, when its header asks
 // for another machine than the options gave.
 bool recorded_setup_matches(const ScriptHeader& header, const Options& options, std::string* error);
+// The same check, made once, when the reader's first command or its end has
+// come (`result`); false, with the message on standard error, when the
+// header asks for another machine. *checked remembers that it was made.
+bool recorded_setup_checked(const ScriptReader& reader, ScriptReader::Result result,
+                            const Options& options, bool* checked);
 
 } // namespace host

@@ -102,4 +102,16 @@ bool recorded_setup_matches(const ScriptHeader& header, const Options& options,
     return true;
 }
 
+bool recorded_setup_checked(const ScriptReader& reader, ScriptReader::Result result,
+                            const Options& options, bool* checked) {
+    if (*checked ||
+        (result != ScriptReader::Result::command && result != ScriptReader::Result::end))
+        return true;
+    *checked = true;
+    std::string why;
+    if (recorded_setup_matches(reader.header(), options, &why)) return true;
+    std::fprintf(stderr, "vellumark: %s\n", why.c_str());
+    return false;
+}
+
 } // namespace host

@@ -73,15 +73,8 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         if (!script_) return false;
         std::string error;
         const ScriptReader::Result result = script_->next(command, &error);
-        if (!setup_checked_ &&
-            (result == ScriptReader::Result::command || result == ScriptReader::Result::end)) {
-            setup_checked_ = true;
-            std::string why;
-            if (!recorded_setup_matches(script_->header(), options_, &why)) {
-                std::fprintf(stderr, "vellumark: %s\n", why.c_str());
-                end(&m, 4, Ending::failure);
-            }
-        }
+        if (!recorded_setup_checked(*script_, result, options_, &setup_checked_))
+            end(&m, 4, Ending::failure);
         switch (result) {
         case ScriptReader::Result::command:
             return true;
