@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <strings.h>
+
 #include "host/shared/help.h"
 #include "host/shared/host.h"
 
@@ -47,6 +49,13 @@ bool take_name(const char* text, std::string* to) {
     if (!*text) return false;
     *to = text;
     return true;
+}
+
+// A file name that ends in `extension` (any case), as the file written is.
+bool take_name_ending(const char* text, const char* extension, std::string* to) {
+    const size_t n = std::strlen(text), e = std::strlen(extension);
+    if (n <= e || strcasecmp(text + n - e, extension) != 0) return false;
+    return take_name(text, to);
 }
 
 bool is_root_folder(const char* text) {
@@ -135,8 +144,8 @@ const OptionRow kRows[] = {
     {"--gif", "FILE", FrontEnd::headless,
      "Writes the whole run as an animated GIF to FILE: a frame for each change of the screen, "
      "on the script's pace (at MS) or 20 ms a poll of the program.",
-     "no GIF", [](const char* v, Options* o) { return take_name(v, &o->gif); }, "a file's name",
-     nullptr},
+     "no GIF", [](const char* v, Options* o) { return take_name_ending(v, ".gif", &o->gif); },
+     "a file's name ending in .gif", nullptr},
     {"--near-heap", "BYTES", FrontEnd::headless,
      "The free size of the data-segment heap at the program's start (0..65535).", "50000",
      [](const char* v, Options* o) { return take_count(v, 0, 0xFFFF, &o->near_heap); }, "0..65535",

@@ -113,6 +113,8 @@ TEST(Options, GifOptionsOfEachFrontEnd) {
         {{"--gif-aspect", "square"}, "--gif-aspect takes native or 4:3, not square"},
         {{"--gif", "run.gif"}, "--gif is the harness's"},
         {{"--headless", "--script", "s", "--gif"}, "a value is missing after --gif"},
+        {{"--headless", "--script", "s", "--gif", "run.png"},
+         "--gif takes a file's name ending in .gif, not run.png"},
     };
     for (const auto& e : errors) {
         const Parsed p = parse(e.line);
