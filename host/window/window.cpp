@@ -237,9 +237,11 @@ class WindowHost final : public platform::Host, public ScriptPlayer::Front {
         // A recording ends with the program's last input, or where the
         // window closed.
         if (recording_.recording()) {
-            if (!recording_.stop(ms_since(started_)))
+            if (!recording_.stop(ms_since(started_))) {
                 std::fprintf(stderr, "vellumark: cannot write the recording %s\n",
                              recording_.path().c_str());
+                if (status < 128) status = 4; // a failed output, as for the trace
+            }
             title_.set_activity("", Clock::now());
         }
         if (m && how == Ending::program) {

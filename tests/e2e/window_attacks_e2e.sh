@@ -96,6 +96,7 @@ a named pipe as the font|fifo_font||enter_then_close|1|ERROR: Couldn't open DATA
 a folder as the head picture|folder_picture||enter_then_close|2|ERROR: Couldn't open DATA\ANGER.DAT !|:
 DOS's standard output on /dev/full|with_data|--dos-stdout /dev/full|nothing|4|cannot write DOS's standard output to /dev/full: No space left on device|:
 the trace on /dev/full|with_data|--trace /dev/full --close-on-exit|escape|4|cannot write the trace /dev/full: No space left on device|:
+the recording on /dev/full|with_data|--record /dev/full --close-on-exit|escape|4|cannot write the recording /dev/full|:
 DOS's standard output on a full tmpfs|full_tmpfs|--dos-stdout full/out.txt|nothing|4|cannot write DOS's standard output to full/out.txt: No space left on device|:
 the exit dump on a full tmpfs|full_tmpfs|--exit-dump full/end --close-on-exit|escape|4|cannot write the exit dump full/end.png: No space left on device|dump_left_alone
 TERM in the menu|with_data|--trace trace.txt --exit-dump end|signal_in_menu|143||trace_whole; no_dump
